@@ -1,0 +1,78 @@
+# Test registration shared by every subsystem.
+#
+#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [TIMEOUT s])
+#
+# Builds one GoogleTest program linked with the common test main (QApplication on
+# the offscreen platform, pinned fonts) and registers it with CTest. Each test gets
+# its own registry store and configuration home so tests never share state.
+# XVFB runs the program under xvfb-run on the xcb platform instead.
+set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
+configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
+
+function(tirn_test)
+  if(TIRN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "XVFB" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE tirn_testmain ${T_LIBS})
+  set(platform offscreen)
+  set(cmd $<TARGET_FILE:${T_NAME}>)
+  if(T_XVFB)
+    set(platform xcb)
+    set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "${T_LABEL}"
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
+endfunction()
+
+# tirn_fuzz(NAME n SOURCES ... LIBS ... [CORPUS dir])
+# In the fuzz build: a libFuzzer program. In the normal build: a short run of that
+# program over its corpus, registered as a test when the fuzz build exists.
+function(tirn_fuzz)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(TIRN_FUZZ)
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_all ${F_NAME})
+  elseif(TIRN_FUZZ_BIN_DIR)
+    set(work ${CMAKE_BINARY_DIR}/fuzz-work/${F_NAME})
+    # libFuzzer adds what it finds to the first folder: a scratch one, never the seeds.
+    set(args -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${work}/corpus)
+    if(F_CORPUS)
+      list(APPEND args ${F_CORPUS})
+    endif()
+    add_test(NAME ${F_NAME}
+      COMMAND sh -c "mkdir -p '${work}/corpus' && cd '${work}' && exec '${TIRN_FUZZ_BIN_DIR}/${F_NAME}' \"$@\"" fuzz ${args})
+    set_tests_properties(${F_NAME} PROPERTIES LABELS "unit;fuzz" TIMEOUT 120
+      ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR}")
+  endif()
+endfunction()
+
+# tirn_bench(NAME n SOURCES ... LIBS ...): a Google Benchmark program in build/bin-bench,
+# run by ./test after the build (it prints ratios; it never fails on speed).
+function(tirn_bench)
+  if(TIRN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${B_NAME} ${B_SOURCES})
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+endfunction()
+
+if(TIRN_FUZZ)
+  add_custom_target(fuzz_all)
+endif()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every built benchmark once, briefly, and prints what it reports (ratios
+# against the peers measured in the same run). Speed never fails the run.
+set -euo pipefail
+build=${1:-build}
+for b in "$build"/bench/*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.05 2>&1 | tee "$build/bench/$(basename "$b").txt"
+done

@@ -1,0 +1,62 @@
+// Answers modal windows in tests by object name, with a watchdog so a stuck
+// modal fails the test instead of hanging the run.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+namespace testsupport {
+
+class ModalAnswerer : public QObject {
+public:
+    using Action = std::function<void(QWidget* window)>;
+
+    // A modal window open longer than `watchdog` without an answer is closed and
+    // reported as a test failure.
+    explicit ModalAnswerer(std::chrono::milliseconds watchdog = std::chrono::seconds(20));
+    ~ModalAnswerer() override;
+
+    // The next modal window must be named `window`; `action` answers it.
+    void expect(const QString& window, Action action);
+    // The next modal window must be named `window`; its child `button` is clicked.
+    // A child that is not itself a button has its first descendant button clicked
+    // (a round caption button is clicked through its inner button).
+    void click(const QString& window, const QString& button);
+    // Answers every modal window named `window` that appears, for the whole test.
+    void always(const QString& window, Action action);
+
+    // Object names of the modal windows answered so far, in order.
+    const QStringList& seen() const { return seen_; }
+    // Texts of every label of each answered window, joined by "\n" (for message checks).
+    const QStringList& texts() const { return texts_; }
+    int pending() const { return static_cast<int>(queue_.size()); }
+
+    static void clickChild(QWidget* window, const QString& name);
+
+private:
+    struct Expectation {
+        QString window;
+        Action action;
+    };
+    void poll();
+    void answer(QWidget* modal, const Action& action);
+
+    std::deque<Expectation> queue_;
+    std::vector<Expectation> always_;
+    QStringList seen_;
+    QStringList texts_;
+    QTimer timer_;
+    QWidget* current_ = nullptr;
+    QElapsedTimer currentSince_;
+    std::chrono::milliseconds watchdog_;
+};
+
+} // namespace testsupport
