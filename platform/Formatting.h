@@ -1,0 +1,59 @@
+// Delphi-style date, time and number texts, written by hand so the locale never changes them.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A text that does not hold the number or date asked for ("'x' is not a valid integer value").
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The process-wide format settings; the program sets them once at start.
+struct FormatSettings {
+    char decimalSeparator = '.';
+    char dateSeparator = '/';
+    char timeSeparator = ':';
+    std::string shortDateFormat = "dd/mm/yyyy";
+    std::string longTimeFormat = "hh:nn:ss";
+    std::string shortTimeFormat = "hh:nn";
+};
+FormatSettings& formatSettings();
+
+// A date and time is a count of days since 1899-12-30; the fraction is the time of day.
+struct DateTimeParts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+};
+double encodeDateTime(const DateTimeParts& parts);
+DateTimeParts decodeDateTime(double dateTime);
+double now();
+
+// FormatDateTime: d dd m mm yy yyyy h hh n nn s ss z zzz, "c" (short date and long time,
+// the time left out at midnight), "t"/"tt" (short/long time), "/" and ":" give the
+// separators, '...' and "..." are literal. As in Delphi, "m"/"mm" right after an hour
+// means minutes; "n"/"nn" always does.
+std::string formatDateTime(const std::string& format, double dateTime);
+// DateTimeToStr: the "c" format.
+std::string dateTimeToStr(double dateTime);
+
+// StrToDateTime in the short date order with the current separators; an optional time
+// h:n[:s[.z]] follows a blank, or stands alone. Two-digit years fall in 1950..2049.
+double strToDateTime(const std::string& text);
+
+// FloatToStr: the shortest of 15 significant digits, "E" notation outside 1E-5..1E15.
+std::string floatToStr(double value);
+// CurrToStr: a count of ten-thousandths as a plain decimal text without trailing zeros.
+std::string currToStr(std::int64_t tenThousandths);
+
+// StrToInt and StrToFloat: leading and trailing blanks allowed, "$" prefixes a hex integer.
+std::int32_t strToInt(const std::string& text);
+std::int64_t strToInt64(const std::string& text);
+double strToFloat(const std::string& text);
+bool tryStrToFloat(const std::string& text, double& value);
+
+} // namespace platform
