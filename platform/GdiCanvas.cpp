@@ -1,0 +1,414 @@
+// Drawing with the rules of the Windows graphics interface over QPainter.
+#include "platform/GdiCanvas.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QPainter::CompositionMode compositionFor(PenMode mode)
+{
+    switch (mode) {
+    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::Not: return QPainter::RasterOp_NotDestination;
+    case PenMode::NotCopy: return QPainter::RasterOp_NotSource;
+    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::Merge: return QPainter::RasterOp_SourceOrDestination;
+    case PenMode::Copy: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QRect toQRect(const GdiRect& r)
+{
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+// The parametric angle, in sixteenths of a degree, where the line from the centre through p
+// meets the ellipse inscribed in r.
+int radialAngle(const GdiRect& r, QPoint p)
+{
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    const double rx = std::max(1.0, r.width() / 2.0);
+    const double ry = std::max(1.0, r.height() / 2.0);
+    const double radians = std::atan2((cy - p.y()) / ry, (p.x() - cx) / rx);
+    return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
+}
+
+Qt::Alignment alignmentFor(unsigned flags)
+{
+    Qt::Alignment a = Qt::AlignLeft;
+    if (flags & DT_CENTER)
+        a = Qt::AlignHCenter;
+    else if (flags & DT_RIGHT)
+        a = Qt::AlignRight;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            return a | Qt::AlignVCenter;
+        if (flags & DT_BOTTOM)
+            return a | Qt::AlignBottom;
+    }
+    return a | Qt::AlignTop;
+}
+
+// The text as shown: "&" before a character marks it as the accelerator and "&&" shows one "&".
+QString withoutPrefix(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+} // namespace
+
+GdiCanvas::GdiCanvas(QPainter& painter)
+    : painter_(painter)
+    , font_(painter.font())
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QFont GdiCanvas::gdiFont(const QString& family, int height, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setPixelSize(std::max(1, std::abs(height)));
+    if (height > 0) {
+        // A cell height includes the internal leading: scale the character height to fit it.
+        const QFontMetrics metrics(font);
+        const int cell = metrics.ascent() + metrics.descent();
+        if (cell > height)
+            font.setPixelSize(std::max(1, height * height / cell));
+    }
+    return font;
+}
+
+void GdiCanvas::setFont(const QFont& font)
+{
+    font_ = font;
+    font_.setKerning(false);
+}
+
+bool GdiCanvas::rasterOpsAvailable() const
+{
+    const QPaintEngine* engine = painter_.paintEngine();
+    return engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+void GdiCanvas::applyPen()
+{
+    if (pen_.style == Qt::NoPen) {
+        painter_.setPen(Qt::NoPen);
+    } else {
+        QPen pen(pen_.color, pen_.width <= 1 ? 0 : pen_.width, pen_.style, Qt::RoundCap, Qt::RoundJoin);
+        painter_.setPen(pen);
+    }
+    painter_.setCompositionMode(rasterOpsAvailable() ? compositionFor(pen_.mode)
+                                                     : QPainter::CompositionMode_SourceOver);
+}
+
+void GdiCanvas::applyNoPen()
+{
+    painter_.setPen(Qt::NoPen);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdiCanvas::applyBrush()
+{
+    if (brush_.clear)
+        painter_.setBrush(Qt::NoBrush);
+    else if (!brush_.pattern.isNull())
+        painter_.setBrush(QBrush(brush_.pattern));
+    else
+        painter_.setBrush(brush_.color);
+}
+
+void GdiCanvas::plotLine(QPoint from, QPoint to)
+{
+    if (from == to || pen_.style == Qt::NoPen)
+        return;
+    applyPen();
+    if (pen_.width > 1 || pen_.style != Qt::SolidLine) {
+        painter_.drawLine(from, to);
+        return;
+    }
+    // One-pixel lines are stepped here so the end point is left out exactly.
+    std::vector<QPoint> points;
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != to.x() || y != to.y()) {
+        points.emplace_back(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    painter_.drawPoints(points.data(), static_cast<int>(points.size()));
+}
+
+void GdiCanvas::lineTo(int x, int y)
+{
+    plotLine(penPos_, {x, y});
+    penPos_ = {x, y};
+}
+
+void GdiCanvas::polyline(std::span<const QPoint> points)
+{
+    if (points.empty())
+        return;
+    if (pen_.width > 1 && pen_.style != Qt::NoPen) {
+        applyPen();
+        painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        plotLine(points[i - 1], points[i]);
+}
+
+void GdiCanvas::polygon(std::span<const QPoint> points)
+{
+    applyPen();
+    applyBrush();
+    painter_.drawPolygon(points.data(), static_cast<int>(points.size()));
+}
+
+void GdiCanvas::fillRect(const GdiRect& r)
+{
+    if (r.isEmpty())
+        return;
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!brush_.pattern.isNull())
+        painter_.fillRect(toQRect(r), QBrush(brush_.pattern));
+    else
+        painter_.fillRect(toQRect(r), brush_.color);
+}
+
+void GdiCanvas::frameRect(const GdiRect& r, const QColor& color)
+{
+    if (r.isEmpty())
+        return;
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.fillRect(QRect(r.left, r.top, r.width(), 1), color);
+    painter_.fillRect(QRect(r.left, r.bottom - 1, r.width(), 1), color);
+    painter_.fillRect(QRect(r.left, r.top, 1, r.height()), color);
+    painter_.fillRect(QRect(r.right - 1, r.top, 1, r.height()), color);
+}
+
+void GdiCanvas::rectangle(const GdiRect& r)
+{
+    if (r.isEmpty())
+        return;
+    if (!brush_.clear)
+        fillRect(pen_.style == Qt::NoPen ? GdiRect{r.left, r.top, r.right - 1, r.bottom - 1} : r);
+    if (pen_.style == Qt::NoPen)
+        return;
+    const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                              {r.left, r.bottom - 1}, {r.left, r.top}};
+    if (pen_.width > 1) {
+        applyPen();
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPolygon(corners, 4);
+        return;
+    }
+    polyline(corners);
+}
+
+void GdiCanvas::ellipse(const GdiRect& r)
+{
+    if (r.isEmpty())
+        return;
+    applyBrush();
+    if (pen_.style == Qt::NoPen) {
+        applyNoPen();
+        painter_.drawEllipse(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+        return;
+    }
+    applyPen();
+    painter_.drawEllipse(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+}
+
+void GdiCanvas::roundRect(const GdiRect& r, int cornerWidth, int cornerHeight)
+{
+    if (r.isEmpty())
+        return;
+    applyBrush();
+    if (pen_.style == Qt::NoPen)
+        applyNoPen();
+    else
+        applyPen();
+    painter_.drawRoundedRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1), cornerWidth / 2.0,
+                             cornerHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void GdiCanvas::arc(const GdiRect& r, QPoint start, QPoint end)
+{
+    if (r.isEmpty() || pen_.style == Qt::NoPen)
+        return;
+    applyPen();
+    painter_.setBrush(Qt::NoBrush);
+    const int from = radialAngle(r, start);
+    int span = radialAngle(r, end) - from;
+    while (span <= 0)
+        span += 360 * 16;
+    painter_.drawArc(QRect(r.left, r.top, r.width() - 1, r.height() - 1), from, span);
+}
+
+void GdiCanvas::frame3D(GdiRect& r, const QColor& topColor, const QColor& bottomColor, int width)
+{
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (int i = 0; i < width && !r.isEmpty(); ++i) {
+        painter_.fillRect(QRect(r.left, r.top, r.width() - 1, 1), topColor);
+        painter_.fillRect(QRect(r.left, r.top, 1, r.height() - 1), topColor);
+        painter_.fillRect(QRect(r.right - 1, r.top, 1, r.height()), bottomColor);
+        painter_.fillRect(QRect(r.left, r.bottom - 1, r.width(), 1), bottomColor);
+        r = r.inflated(-1);
+    }
+}
+
+void GdiCanvas::drawFocusRect(const GdiRect& r)
+{
+    if (r.isEmpty())
+        return;
+    // Every other pixel of the outline, inverted where the target allows it.
+    std::vector<QPoint> dots;
+    for (int x = r.left; x < r.right; x += 2) {
+        dots.emplace_back(x, r.top);
+        if ((x - r.left + r.height() - 1) % 2 == 0)
+            dots.emplace_back(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        if ((y - r.top) % 2 == 0) {
+            dots.emplace_back(r.left, y);
+            if ((r.width() - 1 + y - r.top) % 2 == 0)
+                dots.emplace_back(r.right - 1, y);
+        }
+    }
+    const bool invert = rasterOpsAvailable();
+    painter_.setPen(QPen(invert ? Qt::white : Qt::black, 0));
+    painter_.setCompositionMode(invert ? QPainter::RasterOp_SourceXorDestination
+                                       : QPainter::CompositionMode_SourceOver);
+    painter_.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdiCanvas::setPixel(int x, int y, const QColor& color)
+{
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.fillRect(QRect(x, y, 1, 1), color);
+}
+
+QColor GdiCanvas::pixel(int x, int y) const
+{
+    const auto* image = dynamic_cast<const QImage*>(painter_.device());
+    if (!image || !image->valid(x, y))
+        return Qt::black;
+    return image->pixelColor(x, y);
+}
+
+void GdiCanvas::drawImage(int x, int y, const QImage& image)
+{
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(x, y, image);
+}
+
+void GdiCanvas::stretchDraw(const GdiRect& r, const QImage& image)
+{
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(toQRect(r), image);
+}
+
+void GdiCanvas::drawTransparent(int x, int y, const QImage& image, const QColor& transparent)
+{
+    if (image.isNull())
+        return;
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparent.rgb() & 0xFFFFFF;
+    for (int row = 0; row < masked.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(row));
+        for (int col = 0; col < masked.width(); ++col)
+            if ((line[col] & 0xFFFFFF) == key)
+                line[col] = 0;
+    }
+    drawImage(x, y, masked);
+}
+
+QSize GdiCanvas::textExtent(const QString& text) const
+{
+    const QFontMetrics metrics(font_);
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+void GdiCanvas::textOut(int x, int y, const QString& text)
+{
+    const QFontMetrics metrics(font_);
+    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!brush_.clear)
+        painter_.fillRect(box, brush_.color);
+    painter_.setFont(font_);
+    painter_.setPen(textColor_);
+    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+int GdiCanvas::drawText(const QString& text, GdiRect& r, unsigned flags)
+{
+    int qtFlags = static_cast<int>(alignmentFor(flags));
+    if (flags & DT_SINGLELINE)
+        qtFlags |= Qt::TextSingleLine;
+    else if (flags & DT_WORDBREAK)
+        qtFlags |= Qt::TextWordWrap;
+    if (flags & DT_EXPANDTABS)
+        qtFlags |= Qt::TextExpandTabs;
+    if (!(flags & DT_NOPREFIX))
+        qtFlags |= Qt::TextShowMnemonic;
+    if (flags & DT_NOCLIP)
+        qtFlags |= Qt::TextDontClip;
+    const QFontMetrics metrics(font_);
+    if (flags & DT_CALCRECT) {
+        const int width = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) ? std::max(1, r.width()) : 1 << 20;
+        const QRect bounds = metrics.boundingRect(QRect(r.left, r.top, width, 1 << 20),
+                                                  qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
+                                                  text);
+        const int height = text.isEmpty() ? metrics.height() : bounds.height();
+        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE))
+            r.right = r.left + metrics.horizontalAdvance((flags & DT_NOPREFIX) ? text : withoutPrefix(text));
+        else
+            r.right = r.left + std::max(0, bounds.width());
+        r.bottom = r.top + height;
+        return height;
+    }
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setFont(font_);
+    painter_.setPen(textColor_);
+    QRect drawn;
+    painter_.drawText(toQRect(r), qtFlags, text, &drawn);
+    return drawn.height();
+}
+
+} // namespace platform

@@ -1,0 +1,166 @@
+// Pixel checks of the canvas rules on raster images.
+#include "platform/GdiCanvas.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using platform::GdiCanvas;
+using platform::GdiRect;
+
+namespace {
+
+struct Surface {
+    QImage image{20, 20, QImage::Format_RGB32};
+    Surface() { image.fill(Qt::white); }
+    bool black(int x, int y) const { return image.pixel(x, y) == qRgb(0, 0, 0); }
+    int blackCount() const
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += black(x, y);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(GdiCanvas, LinesLeaveOutTheirEndPoint)
+{
+    Surface s;
+    {
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.moveTo(2, 3);
+        c.lineTo(8, 3);
+        const QPoint corner[] = {{2, 10}, {2, 15}, {7, 15}};
+        c.polyline(corner);
+    }
+    EXPECT_TRUE(s.black(2, 3));
+    EXPECT_TRUE(s.black(7, 3));
+    EXPECT_FALSE(s.black(8, 3));
+    EXPECT_TRUE(s.black(2, 15));
+    EXPECT_TRUE(s.black(6, 15));
+    EXPECT_FALSE(s.black(7, 15));
+    EXPECT_EQ(s.blackCount(), 6 + 5 + 5);
+}
+
+TEST(GdiCanvas, RectanglesExcludeRightAndBottomEdges)
+{
+    Surface s;
+    {
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.brush().clear = true;
+        c.rectangle({2, 2, 6, 5}); // outline of a 4 x 3 box
+        c.brush().clear = false;
+        c.brush().color = Qt::black;
+        c.fillRect({10, 10, 13, 12});
+    }
+    EXPECT_TRUE(s.black(5, 4));
+    EXPECT_FALSE(s.black(6, 4));
+    EXPECT_FALSE(s.black(5, 5));
+    EXPECT_FALSE(s.black(3, 3)); // interior left alone by a clear brush
+    EXPECT_TRUE(s.black(12, 11));
+    EXPECT_FALSE(s.black(13, 11));
+    EXPECT_FALSE(s.black(12, 12));
+    EXPECT_EQ(s.blackCount(), 10 + 6);
+}
+
+TEST(GdiCanvas, ArcsRunCounterClockwiseBetweenRadialPoints)
+{
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        GdiCanvas c(p);
+        c.arc({0, 0, 30, 30}, {24, 6}, {6, 24}); // the upper-left half
+    }
+    auto darkIn = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(darkIn(0, 0, 10, 10));
+    EXPECT_FALSE(darkIn(18, 18, 30, 30));
+    EXPECT_TRUE(darkIn(12, 0, 18, 3));  // top of the circle
+    EXPECT_FALSE(darkIn(12, 27, 18, 30)); // bottom left out
+}
+
+TEST(GdiCanvas, XorPenAndFocusRectUndoThemselves)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    const QImage before = image.copy();
+    {
+        QPainter p(&image);
+        GdiCanvas c(p);
+        c.pen().mode = platform::PenMode::Xor;
+        c.pen().color = Qt::white;
+        c.moveTo(0, 5);
+        c.lineTo(16, 5);
+        c.drawFocusRect({1, 1, 15, 15});
+    }
+    EXPECT_EQ(image.pixel(3, 5), qRgb(245, 55, 225));
+    EXPECT_NE(image, before);
+    {
+        QPainter p(&image);
+        GdiCanvas c(p);
+        c.pen().mode = platform::PenMode::Xor;
+        c.pen().color = Qt::white;
+        c.moveTo(0, 5);
+        c.lineTo(16, 5);
+        c.drawFocusRect({1, 1, 15, 15});
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(GdiCanvas, Frame3DPaintsInsideAndShrinks)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    GdiRect r{0, 0, 10, 10};
+    {
+        QPainter p(&image);
+        GdiCanvas c(p);
+        c.frame3D(r, Qt::red, Qt::blue, 2);
+    }
+    EXPECT_EQ(r, (GdiRect{2, 2, 8, 8}));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(1, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(9, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(0, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(8, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+}
+
+TEST(GdiCanvas, TextMeasuresByPixelHeightAndPrefix)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter p(&image);
+    GdiCanvas c(p);
+    c.setFont(GdiCanvas::gdiFont("Arial", -20));
+    EXPECT_EQ(c.font().pixelSize(), 20);
+    GdiRect plain{0, 0, 0, 0};
+    GdiRect prefixed{0, 0, 0, 0};
+    GdiRect literal{0, 0, 0, 0};
+    c.drawText("Sim", plain, platform::DT_CALCRECT | platform::DT_SINGLELINE);
+    c.drawText("&Sim", prefixed, platform::DT_CALCRECT | platform::DT_SINGLELINE);
+    c.drawText("&Sim", literal, platform::DT_CALCRECT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+    EXPECT_EQ(plain.width(), c.textExtent("Sim").width());
+    EXPECT_EQ(prefixed.width(), plain.width());
+    EXPECT_GT(literal.width(), plain.width());
+    GdiRect wrapped{0, 0, 60, 0};
+    const int height = c.drawText("uma frase bem mais longa que a largura", wrapped,
+                                  platform::DT_CALCRECT | platform::DT_WORDBREAK);
+    EXPECT_EQ(wrapped.height(), height);
+    EXPECT_GE(height, 3 * c.textExtent("u").height());
+    // A positive height is the whole cell.
+    const QFont cell = GdiCanvas::gdiFont("Arial", 20);
+    const QFontMetrics metrics(cell);
+    EXPECT_LE(metrics.ascent() + metrics.descent(), 20);
+    EXPECT_LT(cell.pixelSize(), 20);
+}
