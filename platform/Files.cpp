@@ -1,0 +1,122 @@
+// File helpers with Windows meanings: masks, attributes, rename without replace, free space.
+#include "platform/Files.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool sameLetter(char a, char b)
+{
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// Iterative wildcard match with one backtrack point for the last "*".
+bool wildcardMatch(const std::string& text, const std::string& mask)
+{
+    std::size_t t = 0, m = 0, starMask = std::string::npos, starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && sameLetter(mask[m], text[t])))) {
+            ++t, ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starText = t;
+        } else if (starMask != std::string::npos) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+bool statOf(const std::string& path, struct statvfs& info)
+{
+    return statvfs(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+bool matchesMask(const std::string& name, const std::string& mask)
+{
+    return wildcardMatch(name, mask)
+           || (name.find('.') == std::string::npos && wildcardMatch(name + ".", mask));
+}
+
+std::vector<std::string> filesMatching(const std::string& folder, const std::string& mask)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && matchesMask(name, mask))
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool isReadOnly(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
+bool setReadOnly(const std::string& path, bool readOnly)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    const mode_t mode = readOnly ? info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : info.st_mode | S_IWUSR;
+    return chmod(path.c_str(), mode & 07777) == 0;
+}
+
+std::int64_t freeSpace(const std::string& path)
+{
+    struct statvfs info {};
+    return statOf(path, info) ? static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize) : -1;
+}
+
+std::int64_t totalSpace(const std::string& path)
+{
+    struct statvfs info {};
+    return statOf(path, info) ? static_cast<std::int64_t>(info.f_blocks) * static_cast<std::int64_t>(info.f_frsize) : -1;
+}
+
+bool createNewFile(const std::string& path, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = close(fd) == 0;
+    if (done == bytes.size() && closed)
+        return true;
+    unlink(path.c_str());
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// File helpers with Windows meanings: masks, attributes, rename without replace, free space.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Windows mask matching, case-insensitive: "*" any run, "?" one character; a name without
+// a dot also matches as if it ended in ".", so "*.*" and "*." match it.
+bool matchesMask(const std::string& name, const std::string& mask);
+
+// Names (not paths) of the regular files of a folder that match the mask, hidden ones too.
+std::vector<std::string> filesMatching(const std::string& folder, const std::string& mask);
+
+// Renames; false, leaving both alone, when the target exists or the rename fails.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
+// The read-only attribute is the owner's write bit.
+bool isReadOnly(const std::string& path);
+bool setReadOnly(const std::string& path, bool readOnly);
+
+// Bytes free to the user, and the total size, of the file system holding the path; -1 on error.
+std::int64_t freeSpace(const std::string& path);
+std::int64_t totalSpace(const std::string& path);
+
+// Creates a new file with these bytes; false when it exists already or cannot be written
+// in full (a partial file is removed). Never opens an existing file.
+bool createNewFile(const std::string& path, const std::string& bytes);
+
+} // namespace platform

@@ -1,0 +1,103 @@
+// Windows masks, rename without replace, the read-only attribute and free space.
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <testsupport/TestFolder.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(Files, WindowsMasks)
+{
+    struct Row {
+        const char* name;
+        const char* mask;
+        bool matches;
+    } rows[] = {
+        {"header.cfg", "*.*", true},
+        {"LEIAME", "*.*", true},           // no dot: matches as "LEIAME."
+        {"LEIAME", "*.", true},
+        {"leiame.txt", "*.", false},
+        {"Form.TXT", "*.txt", true},
+        {"form.txt", "FORM.TXT", true},
+        {"form.txt.bak", "*.txt", false},
+        {"a.b.c", "*.c", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"trabalho.$$$", "*.$$$", true},
+        {"x", "*", true},
+        {"", "*", true},
+        {"abc", "", false},
+        {"aXbXc", "a*b*c", true},
+        {"aXbXd", "a*b*c", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(matchesMask(row.name, row.mask), row.matches) << row.name << " ~ " << row.mask;
+}
+
+TEST(Files, ListsMatchingRegularFilesOnly)
+{
+    testsupport::TestFolder folder;
+    folder.write("a.txt", "1");
+    folder.write(".oculto.txt", "2");
+    folder.write("B.TXT", "3");
+    folder.write("c.doc", "4");
+    std::filesystem::create_directory(folder / "d.txt");
+    auto names = filesMatching(folder.path().string(), "*.txt");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".oculto.txt", "B.TXT", "a.txt"}));
+    EXPECT_TRUE(filesMatching((folder / "none").string(), "*.*").empty());
+}
+
+TEST(Files, RenameNeverReplaces)
+{
+    testsupport::TestFolder folder;
+    const auto from = folder.write("from", "novo");
+    const auto to = folder.write("to", "antigo");
+    EXPECT_FALSE(renameNoReplace(from.string(), to.string()));
+    EXPECT_EQ(testsupport::readFile(to), "antigo");
+    EXPECT_TRUE(std::filesystem::exists(from));
+    EXPECT_TRUE(renameNoReplace(from.string(), (folder / "other").string()));
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_FALSE(renameNoReplace((folder / "missing").string(), (folder / "x").string()));
+}
+
+TEST(Files, ReadOnlyIsTheOwnerWriteBit)
+{
+    testsupport::TestFolder folder;
+    const auto file = folder.write("f", "x");
+    EXPECT_FALSE(isReadOnly(file.string()));
+    ASSERT_TRUE(setReadOnly(file.string(), true));
+    EXPECT_TRUE(isReadOnly(file.string()));
+    const auto perms = std::filesystem::status(file).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    ASSERT_TRUE(setReadOnly(file.string(), false));
+    EXPECT_FALSE(isReadOnly(file.string()));
+    EXPECT_FALSE(isReadOnly((folder / "missing").string()));
+    EXPECT_FALSE(setReadOnly((folder / "missing").string(), true));
+}
+
+TEST(Files, SpaceAgreesWithTheFileSystem)
+{
+    testsupport::TestFolder folder;
+    const auto space = std::filesystem::space(folder.path());
+    EXPECT_EQ(totalSpace(folder.path().string()), static_cast<std::int64_t>(space.capacity));
+    EXPECT_NEAR(static_cast<double>(freeSpace(folder.path().string())), static_cast<double>(space.available),
+                64.0 * 1024 * 1024);   // other processes write meanwhile
+    EXPECT_EQ(freeSpace("/nonexistent/folder"), -1);
+}
+
+TEST(Files, CreateNewFileNeverTouchesAnExistingOne)
+{
+    testsupport::TestFolder folder;
+    const auto existing = folder.write("wprotected", "do usuário");
+    EXPECT_FALSE(createNewFile(existing.string(), "teste"));
+    EXPECT_EQ(testsupport::readFile(existing), "do usuário");
+    EXPECT_TRUE(createNewFile((folder / "novo").string(), "teste"));
+    EXPECT_EQ(testsupport::readFile(folder / "novo"), "teste");
+}
+
+} // namespace
