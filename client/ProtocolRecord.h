@@ -1,0 +1,28 @@
+// Names of the protocol record that a sent package carries as its entry "protocolo.rec".
+#pragma once
+
+namespace client::protocol_record {
+
+inline constexpr const char* FileName = "protocolo.rec";
+inline constexpr const char* Document = "Documento";
+inline constexpr const char* User = "Usuário";
+
+inline constexpr const char* PackageFile = "Nome Arquivo";
+inline constexpr const char* FileSize = "Tamanho Arquivo";
+inline constexpr const char* UpdateDate = "Data Atualização";
+inline constexpr const char* HostAddress = "Endereço Host";
+inline constexpr const char* ProtocolNumber = "Número Protocolo";
+inline constexpr const char* TransmissionStart = "Início Transmissão";
+inline constexpr const char* TransmissionEnd = "Final Transmissão";
+inline constexpr const char* FormType = "Tipo Solicitação";
+inline constexpr const char* FormName = "Nome Solicitação";
+inline constexpr const char* FormVersion = "Versão Solicitação";
+inline constexpr const char* FormMessage = "Mensagem Solicitação";
+inline constexpr const char* ApplicantId = "Identificação Solicitante";
+inline constexpr const char* AgencyId = "Identificação Tirn";
+inline constexpr const char* ApplicantName = "Nome Solicitante";
+
+// Dates of the record are written, and read back, in this one shape.
+inline constexpr const char* DateTimeFormat = "dd/mm/yyyy hh:nn:ss";
+
+} // namespace client::protocol_record
