@@ -6,13 +6,17 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ExeFolder.h ${CMAKE_CURRENT_LIST_DIR}/ExeFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Files.h ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Formatting.h ${CMAKE_CURRENT_LIST_DIR}/Formatting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Host.h ${CMAKE_CURRENT_LIST_DIR}/Host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IniFile.h ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Registry.h ${CMAKE_CURRENT_LIST_DIR}/Registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.h ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Variant.h ${CMAKE_CURRENT_LIST_DIR}/Variant.cpp)
 
-tirn_test(NAME platform_cp1252_test LABEL unit SOURCES tests/Cp1252Test.cpp LIBS platform)
-tirn_test(NAME platform_drives_test LABEL unit SOURCES tests/DrivesTest.cpp LIBS platform)
-tirn_test(NAME platform_files_test LABEL unit SOURCES tests/FilesTest.cpp LIBS platform)
-tirn_test(NAME platform_formatting_test LABEL unit SOURCES tests/FormattingTest.cpp LIBS platform)
-tirn_test(NAME platform_variant_test LABEL unit SOURCES tests/VariantTest.cpp LIBS platform)
+foreach(test Cp1252 Drives Files Formatting IniFile Registry SystemInfo Variant)
+  string(TOLOWER ${test} name)
+  tirn_test(NAME platform_${name}_test LABEL unit SOURCES tests/${test}Test.cpp LIBS platform)
+endforeach()
+tirn_test(NAME platform_host_test LABEL unit SOURCES tests/HostTest.cpp LIBS platform Qt6::Network)
 
 # Two small libraries with a shared export name, opened by the loader test.
 if(NOT TIRN_FUZZ)

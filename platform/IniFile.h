@@ -1,0 +1,54 @@
+// Profile (ini) files as the Windows profile functions read and write them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A profile file that cannot be written ("Unable to write to <path>").
+class IniError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One profile file. Text in and out is UTF-8; the file holds Windows-1252 bytes with CRLF
+// line ends. Every call reads the file afresh and every change rewrites it at once, in
+// place, keeping the other lines as they were. Section and key names compare
+// case-insensitively, accented letters included; names and values are trimmed; a value
+// enclosed in matching single or double quotes loses them; of duplicate sections or keys
+// the first counts. Lines starting with ";" are comments.
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+
+    const std::string& path() const { return path_; }
+
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+    // Decimal or "$" hex text; the default when missing or not a number.
+    int readInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    // An integer that is not 0.
+    bool readBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+    // Replaces the first such key in place, or adds it at the end of its section, or adds
+    // the section at the end of the file. IniError when the file cannot be written.
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
+    void writeInteger(const std::string& section, const std::string& key, int value);
+    void writeBool(const std::string& section, const std::string& key, bool value);   // "1" / "0"
+
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keyNames(const std::string& section) const;
+    bool sectionExists(const std::string& section) const;
+    void deleteKey(const std::string& section, const std::string& key);
+    void eraseSection(const std::string& section);
+
+private:
+    std::vector<std::string> load() const;
+    void save(const std::vector<std::string>& lines) const;
+
+    std::string path_;
+};
+
+} // namespace platform
