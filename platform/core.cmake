@@ -3,16 +3,19 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cp1252.h ${CMAKE_CURRENT_LIST_DIR}/Cp1252.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Drives.h ${CMAKE_CURRENT_LIST_DIR}/Drives.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.h ${CMAKE_CURRENT_LIST_DIR}/DynamicLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Events.h ${CMAKE_CURRENT_LIST_DIR}/Events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExceptionHook.h ${CMAKE_CURRENT_LIST_DIR}/ExceptionHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExeFolder.h ${CMAKE_CURRENT_LIST_DIR}/ExeFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Files.h ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Formatting.h ${CMAKE_CURRENT_LIST_DIR}/Formatting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Host.h ${CMAKE_CURRENT_LIST_DIR}/Host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFile.h ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Registry.h ${CMAKE_CURRENT_LIST_DIR}/Registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shell.h ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.h ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Variant.h ${CMAKE_CURRENT_LIST_DIR}/Variant.cpp)
 
-foreach(test Cp1252 Drives Files Formatting IniFile Registry SystemInfo Variant)
+foreach(test Cp1252 Drives ExceptionHook Files Formatting IniFile Registry SystemInfo Variant)
   string(TOLOWER ${test} name)
   tirn_test(NAME platform_${name}_test LABEL unit SOURCES tests/${test}Test.cpp LIBS platform)
 endforeach()

@@ -1,0 +1,26 @@
+// Handing things to the desktop: web pages, programs and help files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What ShellExecute and WinHelp did. Tests install their own Shell to record the calls.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a URL (or a local file) with the desktop's handler; false when none takes it.
+    virtual bool openUrl(const std::string& url);
+    // Starts a program detached, in its own folder; false when it cannot start.
+    virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
+    // Shows a help file at a topic ("Contents" for its table of contents).
+    virtual bool showHelp(const std::string& file, const std::string& topic);
+};
+
+// The shell in use.
+Shell& shell();
+// Installs a replacement (not owned); nullptr restores the desktop one.
+void setShell(Shell* replacement);
+
+} // namespace platform
