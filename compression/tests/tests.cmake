@@ -6,4 +6,6 @@ tirn_test(NAME compression_codec_test LABEL unit
 tirn_test(NAME compression_lha_external_test LABEL external
   SOURCES tests/CodecTestSupport.h tests/CodecTestSupport.cpp tests/LhaExternalTest.cpp
   LIBS compression Qt6::Core)
-target_compile_definitions(compression_lha_external_test PRIVATE COMPRESSION_ASSETS="${COMPRESSION_ASSETS}")
+if(TARGET compression_lha_external_test)
+  target_compile_definitions(compression_lha_external_test PRIVATE COMPRESSION_ASSETS="${COMPRESSION_ASSETS}")
+endif()
