@@ -40,6 +40,7 @@ public:
     {
         if (!timer_) {
             timer_ = new QTimer(QCoreApplication::instance());
+            timer_->setTimerType(Qt::PreciseTimer);
             QObject::connect(timer_, &QTimer::timeout, timer_, [] { tick(); });
         }
         return timer_;

@@ -14,3 +14,9 @@ target_link_libraries(foundation PUBLIC Qt6::Multimedia)
 
 tirn_test(NAME foundation_colorutils_test LABEL unit
   SOURCES ${_b}/tests/ColorUtilsTest.cpp LIBS foundation)
+tirn_test(NAME foundation_colorbuttonface_test LABEL unit
+  SOURCES ${_b}/tests/ColorButtonFaceTest.cpp LIBS foundation)
+tirn_test(NAME foundation_colorbutton_test LABEL gui
+  SOURCES ${_b}/tests/ColorButtonTest.cpp LIBS foundation)
+tirn_test(NAME foundation_colorbutton_gallery LABEL gui XVFB
+  SOURCES ${_b}/tests/ColorButtonGalleryTest.cpp LIBS foundation)

@@ -1,0 +1,149 @@
+// Face rendering of every style on raster images: content rectangles and key pixels.
+#include "foundation/ColorButtonFace.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace foundation;
+using platform::GdiRect;
+
+namespace {
+
+constexpr QRgb kGround = qRgb(1, 2, 3);
+constexpr TColor kFace = RGB(100, 150, 200);
+
+struct Face {
+    QImage image;
+    GdiRect content;
+};
+
+Face draw(TColorButtonStyle style, bool pressed, int size = 30, bool hot = false, bool design = false)
+{
+    Face f{QImage(size, size, QImage::Format_RGB32), {}};
+    f.image.fill(kGround);
+    QPainter painter(&f.image);
+    platform::GdiCanvas canvas(painter);
+    f.content = DrawColorButtonFace(canvas, {0, 0, size, size}, style, design, pressed, hot, kFace);
+    return f;
+}
+
+QRgb rgb(TColor c)
+{
+    return ToQColor(c).rgb();
+}
+
+bool contains(const QImage& image, QRect area, QRgb colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ColorButtonFace, ContentRectangleOfEveryStyle)
+{
+    struct Row {
+        TColorButtonStyle style;
+        int size;
+        GdiRect up, pressed;
+    };
+    const Row rows[] = {
+        {bsWin31, 30, {3, 3, 27, 27}, {4, 4, 26, 26}},
+        {bsNew, 30, {2, 2, 28, 28}, {3, 3, 27, 27}},
+        {bsEllipse, 30, {2, 2, 28, 28}, {3, 3, 27, 27}},
+        {bsTab, 30, {2, 2, 28, 28}, {3, 3, 27, 27}},
+        {bsHotFrame, 30, {1, 1, 29, 29}, {2, 2, 28, 28}},
+        {bsSideDownTab, 30, {2, 2, 28, 28}, {3, 3, 27, 27}},
+        {bsGlass, 30, {3, 3, 27, 27}, {4, 4, 26, 26}},
+        {bsFlat, 30, {1, 1, 29, 29}, {2, 2, 28, 28}},
+        {bsGame, 25, {4, 4, 20, 20}, {5, 5, 19, 19}},
+        {bsGame, 30, {4, 4, 25, 25}, {5, 5, 24, 24}},
+        {bsGradient, 30, {2, 2, 28, 28}, {3, 3, 27, 27}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(draw(row.style, false, row.size).content, row.up) << row.style;
+        EXPECT_EQ(draw(row.style, true, row.size).content, row.pressed) << row.style;
+    }
+}
+
+TEST(ColorButtonFace, NewStyleFramesInItsShades)
+{
+    const Face up = draw(bsNew, false);
+    EXPECT_EQ(up.image.pixel(0, 0), qRgb(112, 162, 212)); // L(C, 12)
+    EXPECT_EQ(up.image.pixel(29, 29), qRgb(0, 50, 100));  // D(C, 100)
+    EXPECT_EQ(up.image.pixel(1, 1), qRgb(160, 210, 255)); // L(C, 60)
+    EXPECT_EQ(up.image.pixel(28, 28), qRgb(52, 102, 152)); // D(C, 48)
+    EXPECT_EQ(up.image.pixel(15, 15), rgb(kFace));
+    const Face down = draw(bsNew, true);
+    EXPECT_EQ(down.image.pixel(0, 0), rgb(DarkenColor(kFace, 96)));
+    EXPECT_EQ(down.image.pixel(29, 29), rgb(LightenColor(kFace, 64)));
+}
+
+TEST(ColorButtonFace, EllipseLeavesCornersAndShadesItsArcs)
+{
+    const Face up = draw(bsEllipse, false);
+    EXPECT_EQ(up.image.pixel(0, 0), kGround);
+    EXPECT_EQ(up.image.pixel(29, 29), kGround);
+    EXPECT_EQ(up.image.pixel(3, 3), kGround); // outside the ellipse (2, 2, 28, 28)
+    EXPECT_EQ(up.image.pixel(15, 15), rgb(kFace));
+    const QRect upperLeft(2, 2, 10, 10), lowerRight(18, 18, 10, 10);
+    EXPECT_TRUE(contains(up.image, upperLeft, rgb(LightenColor(kFace, 12))));
+    EXPECT_TRUE(contains(up.image, lowerRight, rgb(DarkenColor(kFace, 100))));
+    EXPECT_FALSE(contains(up.image, lowerRight, rgb(LightenColor(kFace, 12))));
+    const Face down = draw(bsEllipse, true);
+    EXPECT_TRUE(contains(down.image, upperLeft, rgb(DarkenColor(kFace, 96))));
+    EXPECT_TRUE(contains(down.image, lowerRight, rgb(LightenColor(kFace, 48))));
+}
+
+TEST(ColorButtonFace, HotFrameOnlyWhenHotPressedOrDesigned)
+{
+    const Face idle = draw(bsHotFrame, false);
+    EXPECT_FALSE(contains(idle.image, QRect(0, 0, 30, 30), rgb(LightenColor(kFace, 60))));
+    EXPECT_EQ(idle.image.pixel(0, 0), kGround);
+    EXPECT_EQ(idle.image.pixel(15, 15), kGround);
+    for (auto f : {draw(bsHotFrame, false, 30, true), draw(bsHotFrame, false, 30, false, true)}) {
+        EXPECT_EQ(f.image.pixel(0, 0), rgb(LightenColor(kFace, 60)));
+        EXPECT_EQ(f.image.pixel(29, 29), rgb(DarkenColor(kFace, 100)));
+        EXPECT_EQ(f.image.pixel(15, 15), kGround);
+    }
+}
+
+TEST(ColorButtonFace, KeyPixelsOfTheOtherStyles)
+{
+    const Face win31 = draw(bsWin31, false);
+    EXPECT_EQ(win31.image.pixel(0, 0), rgb(kFace)); // rounded corner
+    EXPECT_EQ(win31.image.pixel(1, 0), rgb(DarkenColor(kFace, 126)));
+    EXPECT_EQ(win31.image.pixel(1, 1), rgb(LightenColor(kFace, 48)));
+    EXPECT_EQ(win31.image.pixel(28, 28), rgb(DarkenColor(kFace, 48)));
+
+    const Face glass = draw(bsGlass, false);
+    EXPECT_EQ(glass.image.pixel(15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(glass.image.pixel(29, 29), rgb(DarkenColor(kFace, 128)));
+    EXPECT_EQ(glass.image.pixel(28, 28), rgb(DarkenColor(kFace, 64)));
+    EXPECT_EQ(glass.image.pixel(1, 1), rgb(kFace));
+
+    const Face flat = draw(bsFlat, false);
+    EXPECT_EQ(flat.image.pixel(0, 0), rgb(LightenColor(kFace, 60)));
+    EXPECT_EQ(flat.image.pixel(29, 29), rgb(DarkenColor(kFace, 48)));
+    EXPECT_EQ(flat.image.pixel(15, 15), rgb(kFace));
+
+    EXPECT_EQ(draw(bsTab, false).image.pixel(10, 28), rgb(LightenColor(kFace, 64)));
+    EXPECT_EQ(draw(bsTab, true).image.pixel(10, 28), rgb(kFace));
+    EXPECT_EQ(draw(bsSideDownTab, false).image.pixel(10, 2), rgb(DarkenColor(kFace, 64)));
+    EXPECT_EQ(draw(bsSideDownTab, true).image.pixel(10, 2), rgb(kFace));
+
+    const Face game = draw(bsGame, false, 25);
+    EXPECT_EQ(game.image.pixel(0, 0), kGround);
+    EXPECT_EQ(game.image.pixel(24, 24), kGround);
+    EXPECT_EQ(game.image.pixel(12, 12), rgb(kFace));
+
+    const Face gradient = draw(bsGradient, false);
+    EXPECT_EQ(gradient.image.pixel(0, 0), rgb(LightenColor(kFace, 24)));
+    EXPECT_EQ(gradient.image.pixel(28, 28), rgb(DarkenColor(kFace, 96)));
+    EXPECT_EQ(gradient.image.pixel(29, 29), kGround);
+    EXPECT_EQ(gradient.image.pixel(10, 1), rgb(LightenColor(kFace, 24)));
+    EXPECT_NE(gradient.image.pixel(10, 26), gradient.image.pixel(10, 1));
+}
