@@ -1,6 +1,10 @@
 // Names of the protocol record that a sent package carries as its entry "protocolo.rec".
 #pragma once
 
+#include "platform/Variant.h"
+
+#include <string>
+
 namespace client::protocol_record {
 
 inline constexpr const char* FileName = "protocolo.rec";
@@ -24,5 +28,16 @@ inline constexpr const char* ApplicantName = "Nome Solicitante";
 
 // Dates of the record are written, and read back, in this one shape.
 inline constexpr const char* DateTimeFormat = "dd/mm/yyyy hh:nn:ss";
+
+// Writes the fourteen keys from the protocol data (elements 1..14), in the record's order;
+// the two dates are formatted and the message's CR LF pairs spelled "<CRLF>". A value that
+// cannot be written is left out; the file cannot be opened, or an element is missing:
+// raises.
+void Write(const std::string& path, const platform::Variant& protocolData);
+
+// Reads the record back into elements 1 to 8 (texts; a missing key gives the empty text);
+// elements 9 to 14 are left alone. Raises when the file cannot be read or the array has
+// no such elements.
+void Read(const std::string& path, platform::Variant& protocolData);
 
 } // namespace client::protocol_record
