@@ -4,6 +4,7 @@
 #include "foundation/ButtonPattern.h"
 #include "foundation/ColorPanel.h"
 #include "foundation/WaveSound.h"
+#include "platform/ExceptionHook.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -55,9 +56,9 @@ private:
     static void tick()
     {
         timer_->setInterval(100);
-        if (TColorButton* button = target())
-            button->timerTick();
-        else
+        TColorButton* button = target();
+        // A failing click stops the repeat; the failure goes to the program's exception hook.
+        if (!button || !platform::runGuarded([button] { button->timerTick(); }))
             stop();
     }
     static inline QPointer<QTimer> timer_;
@@ -229,14 +230,8 @@ void TColorButton::Click()
 
 void TColorButton::timerTick()
 {
-    if (state_ != bsDown || !dragging_)
-        return;
-    try {
+    if (state_ == bsDown && dragging_)
         Click();
-    } catch (...) {
-        RepeatTimer::stop();
-        throw;
-    }
 }
 
 void TColorButton::mousePressEvent(QMouseEvent* e)
@@ -279,8 +274,10 @@ void TColorButton::mouseReleaseEvent(QMouseEvent* e)
         if (groupIndex_ != 0)
             state_ = down_ ? bsExclusive : bsUp;
         repaint();
+        RepeatTimer::stop();
         if (in)
-            Click();
+            platform::runGuarded([this] { Click(); });
+        return;
     }
     RepeatTimer::stop();
 }
@@ -335,7 +332,7 @@ bool TColorButton::event(QEvent* e)
 {
     if (e->type() == QEvent::Shortcut) {
         if (isEnabled())
-            Click();
+            platform::runGuarded([this] { Click(); });
         return true;
     }
     return QAbstractButton::event(e);

@@ -9,7 +9,8 @@ target_sources(foundation PRIVATE
   ${_b}/GlyphCache.h ${_b}/GlyphCache.cpp
   ${_b}/ButtonGlyph.h ${_b}/ButtonGlyph.cpp
   ${_b}/ColorButton.h ${_b}/ColorButton.cpp
-  ${_b}/ColorPanel.h ${_b}/ColorPanel.cpp)
+  ${_b}/ColorPanel.h ${_b}/ColorPanel.cpp
+  ${_b}/qorButton.h ${_b}/qorButton.cpp)
 target_link_libraries(foundation PUBLIC Qt6::Multimedia)
 
 tirn_test(NAME foundation_colorutils_test LABEL unit
@@ -20,3 +21,5 @@ tirn_test(NAME foundation_colorbutton_test LABEL gui
   SOURCES ${_b}/tests/ColorButtonTest.cpp LIBS foundation)
 tirn_test(NAME foundation_colorbutton_gallery LABEL gui XVFB
   SOURCES ${_b}/tests/ColorButtonGalleryTest.cpp LIBS foundation)
+tirn_test(NAME foundation_qorbutton_test LABEL gui
+  SOURCES ${_b}/tests/qorButtonTest.cpp LIBS foundation)
