@@ -1,0 +1,94 @@
+// The form header "header.cfg": its keys in writing order, the writer and the reader.
+#include "frontend/HeaderFile.h"
+
+#include "client/FormHeader.h"
+#include "client/OriginCode.h"
+#include "foundation/GeneralUtilities.h"
+#include "platform/Formatting.h"
+#include "platform/IniFile.h"
+
+#include <filesystem>
+
+namespace frontend {
+
+namespace h = client::form_header;
+
+namespace {
+
+std::string constant(const char* text)
+{
+    return text;
+}
+
+std::string formNameOf(const std::string& formTitle)
+{
+    const auto cut = formTitle.find(" (");
+    return cut == std::string::npos ? std::string() : formTitle.substr(0, cut);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+HostFacts HostFacts::ofThisMachine()
+{
+    return {
+        [] { return platform::formatDateTime(foundation::DateTimeFormat, platform::now()); },
+        [] { return foundation::GetLocalIPAddress(); },
+        [] { return foundation::GetLocalHostName(); },
+        [] { return foundation::GetOSVersionText().text; },
+        [] { return foundation::GetMachineDescription(); },
+    };
+}
+
+std::vector<HeaderKey> headerKeys(const FormIdentity& identity, const std::string& packagePath,
+                                  std::function<std::string()> fileCode, const HostFacts& host)
+{
+    const std::string packageName = fileNameOf(packagePath);
+    return {
+        {h::Document, h::SystemCode, [] { return constant("BVX"); }},
+        {h::Document, h::SystemVersion, [] { return constant("4.0"); }},
+        {h::Document, h::SendingMedium, [] { return constant("IN"); }},
+        {h::Document, h::UpdateDate, host.now},
+        {h::Document, h::HostAddress, host.ipAddress},
+        {h::Document, h::HostName, host.hostName},
+        {h::Document, h::FormType, [identity] { return identity.requestType; }},
+        {h::Document, h::FormName, [identity] { return formNameOf(identity.formTitle); }},
+        {h::Document, h::FormVersion, [identity] { return identity.formVersion; }},
+        {h::Document, h::OriginCode, [packageName] { return client::ComputeOriginCode(packageName); }},
+        {h::Document, h::PackageFile, [packageName] { return packageName; }},
+        {h::Document, h::OperatingSystem, host.osText},
+        {h::Document, h::ComputerConfiguration, host.machineText},
+        {h::User, h::ApplicantType, [] { return constant("F"); }},
+        {h::User, h::ApplicantId, [identity] { return identity.applicantId; }},
+        {h::User, h::ApplicantName, [identity] { return identity.applicantName; }},
+        {h::User, h::AgencyId, [] { return constant("9999999999999999"); }},
+        {h::Controls, h::ControlCode, std::move(fileCode)},
+    };
+}
+
+void WriteHeaderFile(const std::string& headerPath, const std::vector<HeaderKey>& keys)
+{
+    // A header left by an earlier packing would keep its own keys and order.
+    std::error_code ignored;
+    std::filesystem::remove(headerPath, ignored);
+    platform::IniFile header(headerPath);
+    for (const HeaderKey& key : keys)
+        header.writeString(key.section, key.key, key.value());
+}
+
+HeaderSummary ReadHeaderSummary(const std::string& headerPath)
+{
+    const platform::IniFile header(headerPath);
+    return {
+        header.readString(h::User, h::ApplicantName, ""),
+        header.readString(h::User, h::ApplicantId, ""),
+        header.readString(h::Document, h::FormName, "") + " ("
+            + header.readString(h::Document, h::FormVersion, "") + ")",
+    };
+}
+
+} // namespace frontend

@@ -1,0 +1,57 @@
+// Loads MirrantClient.so from the program folder and binds its thirteen exports in order.
+#pragma once
+
+#include "client/MirrantClient.h"
+
+#include <optional>
+#include <string>
+
+namespace frontend {
+
+// One slot per export, typed from the library's public header.
+struct MirrantClientExports {
+    decltype(&::SendFile) SendFile = nullptr;
+    decltype(&::FileSent) FileSent = nullptr;
+    decltype(&::GetFile) GetFile = nullptr;
+    decltype(&::GetFormStatus) GetFormStatus = nullptr;
+    decltype(&::GetComLastConnectionInfo) GetComLastConnectionInfo = nullptr;
+    decltype(&::DefineComServer) DefineComServer = nullptr;
+    decltype(&::DefineComCfgFile) DefineComCfgFile = nullptr;
+    decltype(&::DefineComProtocolData) DefineComProtocolData = nullptr;
+    decltype(&::DefineComInstitutionName) DefineComInstitutionName = nullptr;
+    decltype(&::DefineComInstitutionLogo) DefineComInstitutionLogo = nullptr;
+    decltype(&::DefineComHelpFile) DefineComHelpFile = nullptr;
+    decltype(&::DefineComReceiptFooter) DefineComReceiptFooter = nullptr;
+    decltype(&::PrintComReceipt) PrintComReceipt = nullptr;
+};
+
+// Lives from before the main window until after it is gone; frees the library on destruction.
+class MirrantClientDynamicInclude {
+public:
+    static constexpr const char* kLibraryFile = "MirrantClient.so";
+
+    // `exeFolder` ends in "/"; the library is looked for there and nowhere else.
+    explicit MirrantClientDynamicInclude(std::string exeFolder);
+    ~MirrantClientDynamicInclude();
+    MirrantClientDynamicInclude(const MirrantClientDynamicInclude&) = delete;
+    MirrantClientDynamicInclude& operator=(const MirrantClientDynamicInclude&) = delete;
+
+    // The text to show when the library cannot be used (missing, or an export absent);
+    // nothing when it is loaded and complete.
+    std::optional<std::string> CheckMirrantClientLibrary() const;
+
+    bool usable() const { return loaded_ && complete_; }
+    const MirrantClientExports& exports() const { return exports_; }
+
+private:
+    void LoadMirrantClientLibrary();
+    bool BindMirrantClientExports();
+
+    std::string exeFolder_;
+    void* handle_ = nullptr;
+    bool loaded_ = true;
+    bool complete_ = true;
+    MirrantClientExports exports_;
+};
+
+} // namespace frontend
