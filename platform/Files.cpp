@@ -98,6 +98,11 @@ std::int64_t totalSpace(const std::string& path)
     return statOf(path, info) ? static_cast<std::int64_t>(info.f_blocks) * static_cast<std::int64_t>(info.f_frsize) : -1;
 }
 
+bool folderAcceptsWrites(const std::string& folder)
+{
+    return access(folder.c_str(), W_OK) == 0;
+}
+
 bool createNewFile(const std::string& path, const std::string& bytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

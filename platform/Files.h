@@ -25,6 +25,10 @@ bool setReadOnly(const std::string& path, bool readOnly);
 std::int64_t freeSpace(const std::string& path);
 std::int64_t totalSpace(const std::string& path);
 
+// True when files may be created in the folder (false on a read-only mount or without
+// permission, whoever runs the program).
+bool folderAcceptsWrites(const std::string& folder);
+
 // Creates a new file with these bytes; false when it exists already or cannot be written
 // in full (a partial file is removed). Never opens an existing file.
 bool createNewFile(const std::string& path, const std::string& bytes);
