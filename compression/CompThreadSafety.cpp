@@ -16,6 +16,18 @@ int percentOf(std::int64_t a, std::int64_t b)
     return static_cast<int>(a / (b / 100));
 }
 
+namespace {
+
+std::uint32_t byteSum(const std::uint8_t* bytes, int n)
+{
+    std::uint32_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += bytes[i];
+    return sum;
+}
+
+} // namespace
+
 bool CompThreadSafety::refill()
 {
     endOfInput_ = true;
@@ -58,17 +70,15 @@ void CompThreadSafety::copyRemainingInput()
         if (n > outputBudget_)
             overBudget();
         std::uint8_t* bytes = input_.data() + inPos_;
-        std::uint32_t sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += bytes[i];
+        const std::uint32_t sum = byteSum(bytes, n);
         inputSum_ += sum;
-        if (unscrambleOnRead_ || scrambleOnWrite_)
+        if (unscrambleOnRead_ || scrambleOnWrite_) {
             for (int i = 0; i < n; ++i)
                 bytes[i] = keyXorByte(bytes[i]);
-        sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += bytes[i];
-        outputSum_ += sum;
+            outputSum_ += byteSum(bytes, n);
+        } else {
+            outputSum_ += sum;
+        }
         if (outPos_ > 0)
             flushOutput();
         dest_->write(bytes, static_cast<std::size_t>(n));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,9 +18,12 @@ namespace {
 
 using namespace lh5;
 
-constexpr int WindowSize = 2 * DicSiz + MaxMatch + 1;
-constexpr int HashBits = 15;
-constexpr int MaxChain = 256;
+constexpr int WindowSize = 2 * DicSiz + MaxMatch + 8; // the last compare reads 8 bytes
+constexpr int HashBits = 14;
+constexpr int MaxChain = 128;
+constexpr int MaxLazy = 16;
+constexpr int NiceLength = 32;  // a match this long ends the search
+constexpr int GoodLength = 8;   // after a match this long, a quarter of the chain is searched
 constexpr int Nil = -1;
 
 // The pending codes of one block and their frequencies, written out as a block.
@@ -233,12 +237,13 @@ public:
         if (remainder_ == 0)
             return;
         pos_ = DicSiz + MaxMatch;
-        insert(true);
+        insert(true, MaxChain);
         cutMatch();
         while (remainder_ > 0) {
             int lastLength = matchLength_;
             const int lastPos = matchPos_;
-            advance(true);
+            // After a long match, looking one byte further rarely finds a longer one.
+            advance(lastLength < MaxLazy, lastLength >= GoodLength ? MaxChain / 4 : MaxChain);
             cutMatch();
             if (matchLength_ > lastLength || lastLength < Threshold) {
                 blocks_.output(text_[pos_ - 1], 0);
@@ -247,7 +252,7 @@ public:
             // The distance is taken modulo the dictionary: a slide moves positions by exactly that.
             blocks_.output(lastLength + (256 - Threshold), static_cast<unsigned>(pos_ - lastPos - 2) & (DicSiz - 1));
             while (--lastLength > 0)
-                advance(lastLength == 1);
+                advance(lastLength == 1, MaxChain);
             cutMatch();
         }
         blocks_.finish();
@@ -274,12 +279,12 @@ private:
             matchLength_ = remainder_;
     }
 
-    void advance(bool search)
+    void advance(bool search, int chain)
     {
         --remainder_;
         if (++pos_ == 2 * DicSiz)
             slide();
-        insert(search);
+        insert(search, chain);
     }
 
     void slide()
@@ -287,11 +292,11 @@ private:
         std::memmove(&text_[0], &text_[DicSiz], DicSiz + MaxMatch);
         remainder_ += readInto(DicSiz + MaxMatch, DicSiz);
         pos_ = DicSiz;
-        for (int& h : head_)
-            h = h >= DicSiz ? h - DicSiz : Nil;
+        for (auto& h : head_)
+            h = static_cast<std::int16_t>(h >= DicSiz ? h - DicSiz : Nil);
         for (int i = 0; i < DicSiz; ++i) {
             const int p = prev_[i + DicSiz];
-            prev_[i] = p >= DicSiz ? p - DicSiz : Nil;
+            prev_[i] = static_cast<std::int16_t>(p >= DicSiz ? p - DicSiz : Nil);
         }
     }
 
@@ -302,27 +307,25 @@ private:
 
     // Links the current position into its hash chain and, when asked, finds the longest
     // earlier match within the dictionary, the nearest among equals.
-    void insert(bool search)
+    void insert(bool search, int chain)
     {
         const unsigned h = hash(pos_);
         int candidate = head_[h];
-        prev_[pos_] = candidate;
-        head_[h] = pos_;
+        prev_[pos_] = static_cast<std::int16_t>(candidate);
+        head_[h] = static_cast<std::int16_t>(pos_);
         matchLength_ = 0;
         if (!search)
             return;
         const int limit = pos_ - DicSiz;
         const std::uint8_t* here = &text_[pos_];
-        for (int chain = MaxChain; candidate >= 0 && candidate >= limit && chain > 0; --chain) {
+        for (; candidate >= 0 && candidate >= limit && chain > 0; --chain) {
             const std::uint8_t* there = &text_[candidate];
             if (there[matchLength_] == here[matchLength_] && there[0] == here[0]) {
-                int len = 1;
-                while (len < MaxMatch && there[len] == here[len])
-                    ++len;
+                const int len = commonLength(here, there);
                 if (len > matchLength_) {
                     matchLength_ = len;
                     matchPos_ = candidate;
-                    if (len == MaxMatch)
+                    if (len >= NiceLength)
                         break;
                 }
             }
@@ -332,11 +335,26 @@ private:
             matchLength_ = 0;
     }
 
+    // Bytes the two strings share, up to MaxMatch, compared eight at a time (little-endian loads).
+    static int commonLength(const std::uint8_t* a, const std::uint8_t* b)
+    {
+        int len = 0;
+        while (len < MaxMatch) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + len, 8);
+            std::memcpy(&y, b + len, 8);
+            if (const std::uint64_t diff = x ^ y)
+                return std::min(MaxMatch, len + (std::countr_zero(diff) >> 3));
+            len += 8;
+        }
+        return MaxMatch;
+    }
+
     CompThreadSafety& engine_;
     BlockWriter blocks_;
     std::vector<std::uint8_t> text_;
-    std::vector<int> head_;
-    std::vector<int> prev_;
+    std::vector<std::int16_t> head_; // window positions (< 2 * DicSiz), Nil when empty
+    std::vector<std::int16_t> prev_;
     int pos_ = 0;
     int remainder_ = 0;
     int matchLength_ = 0;

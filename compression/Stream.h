@@ -35,6 +35,12 @@ public:
     std::int64_t size() const override { return static_cast<std::int64_t>(data_.size()); }
 
     const std::string& bytes() const { return data_; }
+    // Empties the stream but keeps its storage, for reuse.
+    void clear()
+    {
+        data_.clear();
+        position_ = 0;
+    }
 
 private:
     std::string data_;
