@@ -1,0 +1,191 @@
+// One socket to a remote object: create it, resolve member names, invoke them, free it.
+#include "client/transport/RemoteSession.h"
+
+#include "client/transport/TransportErrors.h"
+#include "client/transport/WireWriter.h"
+
+#include <cstdio>
+
+namespace client {
+
+using platform::Variant;
+
+namespace {
+
+std::string remoteErrorText(std::uint32_t hresult)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Erro remoto 0x%08X", hresult);
+    return text;
+}
+
+// A socket or format fault leaves the stream at an unknown point: close it before raising.
+template <typename Call>
+auto closingOnFault(platform::TcpSocket& socket, Call call)
+{
+    try {
+        return call();
+    } catch (const EConnectionError&) {
+        socket.close();
+        throw;
+    } catch (const EWireFormatError&) {
+        socket.close();
+        throw;
+    }
+}
+
+} // namespace
+
+void RemoteSession::open(const std::string& address, int port, const std::string& classId,
+                         const std::string& serverName, const TransportTimeouts& timeouts)
+{
+    close();
+    timeouts_ = timeouts;
+    try {
+        socket_ = platform::TcpSocket::connectTo(address, port, timeouts.connect);
+    } catch (const platform::SocketError& error) {
+        throw EConnectionError(error.what());
+    }
+    try {
+        objectIndex_ = closingOnFault(socket_, [&] {
+            const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actCreateObject))
+                                                 .textValue(classId).textValue(serverName).take(),
+                                             wire::actCreateObject);
+            WireReader reader = reply.reader();
+            const std::int32_t index = reader.int32Value();
+            reader.expectEnd();
+            if (index < 1)
+                throw EWireFormatError("Resposta inválida do servidor: objeto " + std::to_string(index));
+            return index;
+        });
+    } catch (...) {
+        socket_.close();
+        throw;
+    }
+}
+
+void RemoteSession::close()
+{
+    if (socket_.isOpen() && objectIndex_ >= 1) {
+        try {
+            sendBlock(socket_, WireWriter(wire::requestSignature(wire::actFreeObject)).int32Value(objectIndex_).take());
+        } catch (const ETransportError&) {
+            // The object goes with the socket anyway.
+        }
+    }
+    socket_.close();
+    objectIndex_ = 0;
+}
+
+DataBlock RemoteSession::exchange(std::vector<std::uint8_t> request, wire::Action action)
+{
+    if (!socket_.isOpen())
+        throw EConnectionError("Conexão fechada");
+    sendBlock(socket_, request);
+    DataBlock reply = receiveBlock(socket_, std::chrono::steady_clock::now() + timeouts_.reply);
+    if (reply.signature == wire::replySignature(action))
+        return reply;
+    if (reply.signature == wire::replySignature(wire::actError)) {
+        WireReader reader = reply.reader();
+        const std::string text = reader.textValue();
+        reader.expectEnd();
+        throw ERemoteError(text);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Resposta inválida do servidor: assinatura 0x%08X", reply.signature);
+    throw EWireFormatError(text);
+}
+
+std::int32_t RemoteSession::dispatchId(const std::string& name)
+{
+    return closingOnFault(socket_, [&] {
+        const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actGetDispatchId))
+                                             .int32Value(objectIndex_).textValue(name).take(),
+                                         wire::actGetDispatchId);
+        WireReader reader = reply.reader();
+        const auto hresult = static_cast<std::uint32_t>(reader.int32Value());
+        const std::int32_t id = reader.int32Value();
+        reader.expectEnd();
+        if (hresult != wire::HResultOk)
+            throw ERemoteError(remoteErrorText(hresult));
+        return id;
+    });
+}
+
+Variant RemoteSession::invoke(const std::string& name, const std::vector<RemoteArgument>& arguments,
+                              bool resultWanted)
+{
+    const std::int32_t id = dispatchId(name);
+    return closingOnFault(socket_, [&] {
+        WireWriter request(wire::requestSignature(wire::actInvoke));
+        request.int32Value(objectIndex_).int32Value(id).int32Value(wire::CallFlagsMethod).boolValue(resultWanted);
+        request.int32Value(static_cast<std::int32_t>(arguments.size())).int32Value(0);
+        for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+            switch (argument->kind()) {
+            case RemoteArgument::Value: request.value(argument->current()); break;
+            case RemoteArgument::VariantRef: request.variantReference(argument->current()); break;
+            case RemoteArgument::IntegerRef: request.int32Reference(argument->current().toInt32()); break;
+            case RemoteArgument::TextRef: request.textReference(argument->current().toText()); break;
+            }
+        }
+        const DataBlock reply = exchange(request.take(), wire::actInvoke);
+        WireReader reader = reply.reader();
+        Variant result;
+        readInvokeReply(reader, arguments, resultWanted, result);
+        return result;
+    });
+}
+
+void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<RemoteArgument>& arguments,
+                                    bool resultWanted, Variant& result)
+{
+    const auto hresult = static_cast<std::uint32_t>(reader.int32Value());
+    if (hresult != wire::HResultOk && hresult != wire::HResultException) {
+        reader.expectEnd();
+        throw ERemoteError(remoteErrorText(hresult));
+    }
+    std::string exceptionText;
+    if (hresult == wire::HResultException) {
+        reader.int32Value();
+        exceptionText = reader.textValue();
+    }
+    std::vector<Variant> newValues;
+    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument)
+        if (argument->isReference())
+            newValues.push_back(reader.value());
+    if (resultWanted)
+        result = reader.value();
+    reader.expectEnd();
+    if (hresult == wire::HResultException)
+        throw ERemoteError(exceptionText);
+    auto next = newValues.begin();
+    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+        if (!argument->isReference())
+            continue;
+        const Variant& fresh = *next++;
+        try {
+            if (argument->kind() == RemoteArgument::IntegerRef)
+                argument->assign(Variant(fresh.toInt32()));
+            else if (argument->kind() == RemoteArgument::TextRef)
+                argument->assign(Variant(fresh.toText()));
+            else
+                argument->assign(fresh);
+        } catch (const platform::VariantError& error) {
+            throw EWireFormatError(std::string("Resposta inválida do servidor: ") + error.what());
+        }
+    }
+}
+
+Variant RemoteSession::listServers()
+{
+    return closingOnFault(socket_, [&] {
+        const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actListServers)).take(),
+                                         wire::actListServers);
+        WireReader reader = reply.reader();
+        Variant names = reader.value();
+        reader.expectEnd();
+        return names;
+    });
+}
+
+} // namespace client

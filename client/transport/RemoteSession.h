@@ -1,0 +1,50 @@
+// One socket to a remote object: create it, resolve member names, invoke them, free it.
+#pragma once
+
+#include "client/transport/DataBlock.h"
+#include "client/transport/RemoteArgument.h"
+#include "client/transport/WireFormat.h"
+#include "platform/Socket.h"
+#include "platform/Variant.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace client {
+
+struct TransportTimeouts {
+    std::chrono::milliseconds connect = wire::ConnectTimeout;
+    std::chrono::milliseconds reply = wire::ReplyTimeout;
+};
+
+// Calls are synchronous: one request, then its reply. A timeout, a broken socket or a reply
+// that does not follow the wire format closes the socket before the error is raised; an error
+// reply or a failed call leaves it open.
+class RemoteSession {
+public:
+    // Connects to address:port and creates the object named by class id and server name.
+    void open(const std::string& address, int port, const std::string& classId, const std::string& serverName,
+              const TransportTimeouts& timeouts);
+    // Frees the object (no reply awaited) and closes the socket; never raises.
+    void close();
+    bool isOpen() const { return socket_.isOpen(); }
+    std::int32_t objectIndex() const { return objectIndex_; }
+
+    std::int32_t dispatchId(const std::string& name);
+    // Resolves the name, then invokes it; by-reference arguments receive their new values.
+    platform::Variant invoke(const std::string& name, const std::vector<RemoteArgument>& arguments, bool resultWanted);
+    // The server names the far end offers.
+    platform::Variant listServers();
+
+private:
+    DataBlock exchange(std::vector<std::uint8_t> request, wire::Action action);
+    void readInvokeReply(WireReader& reader, const std::vector<RemoteArgument>& arguments, bool resultWanted,
+                         platform::Variant& result);
+
+    platform::TcpSocket socket_;
+    std::int32_t objectIndex_ = 0;
+    TransportTimeouts timeouts_;
+};
+
+} // namespace client

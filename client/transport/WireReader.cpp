@@ -1,0 +1,192 @@
+// Reads the typed values of a received payload, checking every length against the bytes there.
+#include "client/transport/WireReader.h"
+
+#include "client/transport/TransportErrors.h"
+#include "client/transport/Utf16.h"
+#include "client/transport/WireFormat.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace client {
+
+using platform::Variant;
+
+namespace {
+
+template <typename T>
+T littleEndian(const std::uint8_t* at)
+{
+    std::make_unsigned_t<T> bits = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bits |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(at[i]) << (8 * i));
+    return static_cast<T>(bits);
+}
+
+[[noreturn]] void fault(const std::string& what)
+{
+    throw EWireFormatError("Resposta inválida do servidor: " + what);
+}
+
+std::string typeText(std::uint32_t word)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
+
+} // namespace
+
+const std::uint8_t* WireReader::take(std::size_t count)
+{
+    if (count > size_ - at_)
+        fault("dados truncados");
+    const std::uint8_t* start = data_ + at_;
+    at_ += count;
+    return start;
+}
+
+std::uint32_t WireReader::word()
+{
+    return littleEndian<std::uint32_t>(take(4));
+}
+
+void WireReader::expectEnd() const
+{
+    if (!atEnd())
+        fault(std::to_string(size_ - at_) + " bytes a mais no fim do bloco");
+}
+
+std::string WireReader::textData()
+{
+    const std::uint32_t count = word();
+    if (count > (size_ - at_) / 2)
+        fault("texto maior que o bloco");
+    const std::uint8_t* units = take(std::size_t{count} * 2);
+    std::u16string text(count, u'\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        text[i] = static_cast<char16_t>(littleEndian<std::uint16_t>(units + 2 * i));
+    return fromUtf16(text.data(), text.size());
+}
+
+Variant WireReader::scalar(std::uint32_t type)
+{
+    switch (type) {
+    case platform::varEmpty: return Variant();
+    case platform::varNull: return Variant::null();
+    case platform::varSmallint: return Variant::smallint(littleEndian<std::int16_t>(take(2)));
+    case platform::varInteger: return Variant(littleEndian<std::int32_t>(take(4)));
+    case platform::varSingle: return Variant::single(std::bit_cast<float>(littleEndian<std::uint32_t>(take(4))));
+    case platform::varDouble: return Variant(std::bit_cast<double>(littleEndian<std::uint64_t>(take(8))));
+    case platform::varCurrency: return Variant::currency(littleEndian<std::int64_t>(take(8)));
+    case platform::varDate: return Variant::date(std::bit_cast<double>(littleEndian<std::uint64_t>(take(8))));
+    case platform::varOleStr: return Variant(textData());
+    case platform::varBoolean: return Variant(littleEndian<std::int16_t>(take(2)) != 0);
+    case platform::varByte: return Variant::byte(*take(1));
+    case wire::TypeDispatch: fault("interface remota não suportada");
+    case wire::TypeUnknownInterface: fault("interface sem despacho");
+    default: fault("tipo desconhecido " + typeText(type));
+    }
+}
+
+Variant WireReader::array(std::uint32_t elementType, int depth)
+{
+    if (elementType == platform::varEmpty || elementType == platform::varNull)
+        fault("array de tipo " + typeText(elementType));
+    const std::uint32_t dimensions = word();
+    if (dimensions != 1)
+        fault("array de " + std::to_string(dimensions) + " dimensões");
+    const auto low = static_cast<std::int32_t>(word());
+    const auto high = static_cast<std::int32_t>(word());
+    const std::int64_t count = std::int64_t{high} - low + 1;
+    if (count < 0)
+        fault("limites de array invertidos");
+    if (const std::size_t size = wire::rawElementSize(elementType)) {
+        const std::uint32_t byteCount = word();
+        if (static_cast<std::uint64_t>(count) * size != byteCount)
+            fault("contagem de bytes do array não confere com os limites");
+        const std::uint8_t* data = take(byteCount);
+        if (elementType == platform::varByte)
+            return Variant::byteArray(low, std::vector<std::uint8_t>(data, data + byteCount));
+        WireReader elements(data, byteCount);
+        Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
+        for (std::int64_t i = 0; i < count; ++i)
+            result.put(static_cast<int>(low + i), elements.scalar(elementType));
+        return result;
+    }
+    if (elementType != platform::varOleStr && elementType != platform::varVariant)
+        fault("array de tipo " + typeText(elementType));
+    if (static_cast<std::uint64_t>(count) > (size_ - at_) / 4)
+        fault("array maior que o bloco");
+    Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
+    for (std::int64_t i = 0; i < count; ++i)
+        result.put(static_cast<int>(low + i), value(depth + 1));
+    return result;
+}
+
+Variant WireReader::value(int depth)
+{
+    if (depth > wire::MaxNesting)
+        fault("valores aninhados demais");
+    const std::uint32_t typeWord = word();
+    const std::uint32_t type = typeWord & wire::TypeMask;
+    if ((typeWord & ~(wire::TypeMask | wire::ArrayFlag)) != 0)
+        fault("palavra de tipo " + typeText(typeWord));
+    if (typeWord & wire::ArrayFlag)
+        return array(type, depth);
+    return scalar(type);
+}
+
+Variant WireReader::value()
+{
+    try {
+        return value(0);
+    } catch (const platform::VariantError& error) {
+        fault(error.what());
+    }
+}
+
+std::int32_t WireReader::int32Value()
+{
+    const std::uint32_t type = word();
+    if (type != platform::varInteger)
+        fault("esperado um inteiro, veio o tipo " + typeText(type));
+    return littleEndian<std::int32_t>(take(4));
+}
+
+bool WireReader::boolValue()
+{
+    const std::uint32_t type = word();
+    if (type != platform::varBoolean)
+        fault("esperado um booleano, veio o tipo " + typeText(type));
+    return littleEndian<std::int16_t>(take(2)) != 0;
+}
+
+std::string WireReader::textValue()
+{
+    const std::uint32_t type = word();
+    if (type != platform::varOleStr)
+        fault("esperado um texto, veio o tipo " + typeText(type));
+    return textData();
+}
+
+WireReference WireReader::argument()
+{
+    const std::size_t start = at_;
+    const std::uint32_t typeWord = word();
+    switch (typeWord) {
+    case wire::RefFlag | platform::varVariant:
+        return {typeWord, value()};
+    case wire::RefFlag | platform::varInteger:
+        return {typeWord, Variant(littleEndian<std::int32_t>(take(4)))};
+    case wire::RefFlag | platform::varOleStr:
+        return {typeWord, Variant(textData())};
+    default:
+        at_ = start;
+        Variant plain = value();
+        return {static_cast<std::uint32_t>(plain.type()), std::move(plain)};
+    }
+}
+
+} // namespace client

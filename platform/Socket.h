@@ -1,0 +1,84 @@
+// TCP sockets over IPv4 with deadlines: the ground the remote-call transport and its servers stand on.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A socket operation failed; kind() tells a timeout and a peer that closed from the rest.
+class SocketError : public std::runtime_error {
+public:
+    enum Kind { Failed, TimedOut, Closed };
+    SocketError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// A connected TCP stream with TCP_NODELAY set. Move-only; closing twice is harmless.
+class TcpSocket {
+public:
+    TcpSocket() = default;
+    ~TcpSocket();
+    TcpSocket(TcpSocket&& other) noexcept;
+    TcpSocket& operator=(TcpSocket&& other) noexcept;
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    // Connects to a dotted IPv4 address; SocketError (TimedOut) when the timeout passes first.
+    static TcpSocket connectTo(const std::string& address, int port, std::chrono::milliseconds timeout);
+
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+    // Wakes any thread blocked on this socket; safe to call from another thread.
+    void shutdown();
+
+    // Sends every byte or raises; a peer that went away is Closed, never a signal.
+    void sendAll(const void* data, std::size_t size);
+    // Fills the buffer or raises: Closed when the peer ends the stream, TimedOut at the deadline.
+    void receiveExact(void* data, std::size_t size, Deadline deadline);
+
+private:
+    explicit TcpSocket(int fd);
+    friend class TcpListener;
+
+    int fd_ = -1;
+};
+
+// A listening TCP socket on one IPv4 address.
+class TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(TcpListener&& other) noexcept;
+    TcpListener& operator=(TcpListener&& other) noexcept;
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Binds address:port (port 0 picks a free one) with address reuse, and listens.
+    static TcpListener listenOn(const std::string& address, int port);
+
+    int port() const { return port_; }
+    void close();
+    // The next connection, or nothing when none arrived within the timeout.
+    std::optional<TcpSocket> accept(std::chrono::milliseconds timeout);
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// The first IPv4 address of a host name (the hosts file, then the resolver); SocketError when none.
+std::string resolveIPv4(const std::string& hostName);
+
+// Whether the text is a dotted IPv4 address in 127.0.0.0/8.
+bool isLoopbackIPv4(const std::string& address);
+
+} // namespace platform

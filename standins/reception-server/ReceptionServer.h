@@ -1,0 +1,75 @@
+// A stand-in reception server on 127.0.0.x: the twelve remote calls, scriptable, with a call log.
+#pragma once
+
+#include "ReceptionScript.h"
+#include "platform/Socket.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace standins {
+
+struct LoggedCall {
+    std::string name;    // the method, or "CreateObject", "FreeObject", "ListServers"
+    std::string detail;  // its arguments in short
+};
+
+// Serves each connection on its own thread; stop() (or the destructor) ends them all.
+class ReceptionServer {
+public:
+    // Binds at once; std::invalid_argument for an address outside 127.0.0.0/8.
+    ReceptionServer(const std::string& address, int port, ReceptionScript script = {});
+    ~ReceptionServer();
+    ReceptionServer(const ReceptionServer&) = delete;
+    ReceptionServer& operator=(const ReceptionServer&) = delete;
+
+    const std::string& address() const { return address_; }
+    int port() const { return listener_.port(); }
+    void stop();
+
+    void setScript(const ReceptionScript& script);
+    ReceptionScript script() const;
+
+    std::vector<LoggedCall> calls() const;
+    // Names of the calls in the log, in order.
+    std::vector<std::string> callNames() const;
+    void clearLog();
+    // Files whose upload passed ValidFile, by name.
+    std::map<std::string, std::vector<std::uint8_t>> receivedFiles() const;
+    // Called for every logged call (the program prints them), on the connection's thread.
+    void setLogSink(std::function<void(const LoggedCall&)> sink);
+
+private:
+    friend class ReceptionSession;
+
+    void acceptLoop();
+    void serve(std::shared_ptr<platform::TcpSocket> socket);
+    void log(const std::string& name, const std::string& detail);
+    void keepReceived(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // Sleeps, unless the server stops first; false when it stopped.
+    bool pause(std::chrono::milliseconds delay);
+    bool stopping() const { return stopping_; }
+
+    std::string address_;
+    platform::TcpListener listener_;
+    mutable std::mutex mutex_;
+    std::condition_variable stopped_;
+    ReceptionScript script_;
+    std::vector<LoggedCall> log_;
+    std::map<std::string, std::vector<std::uint8_t>> received_;
+    std::function<void(const LoggedCall&)> sink_;
+    std::vector<std::shared_ptr<platform::TcpSocket>> live_;
+    std::vector<std::thread> workers_;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+};
+
+} // namespace standins

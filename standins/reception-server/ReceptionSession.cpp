@@ -1,0 +1,415 @@
+// One client connection of the stand-in reception server: its object, its transfer, its replies.
+#include "ReceptionSession.h"
+
+#include "ReceptionServer.h"
+#include "client/transport/TransportErrors.h"
+#include "client/transport/WireFormat.h"
+#include "client/transport/WireWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <stdexcept>
+
+namespace standins {
+
+using client::WireReader;
+using client::WireReference;
+using client::WireWriter;
+using platform::Variant;
+namespace wire = client::wire;
+
+namespace {
+
+// The methods in dispatch-id order (id = position + 1) and how many arguments each takes.
+struct Method {
+    const char* name;
+    std::size_t arguments;
+};
+constexpr std::array<Method, 12> Methods{{
+    {wire::call::AcceptingConnections, 1},
+    {wire::call::SendControlPacket, 1},
+    {wire::call::CheckServerStatus, 1},
+    {wire::call::ReplicateClientCfgFile, 1},
+    {wire::call::SendFile, 1},
+    {wire::call::SendDataPacket, 2},
+    {wire::call::ValidFile, 1},
+    {wire::call::Protocolate, 1},
+    {wire::call::EraseFile, 1},
+    {wire::call::GetFile, 2},
+    {wire::call::GetDataPacket, 1},
+    {wire::call::CheckFormStatus, 0},
+}};
+enum MethodId {
+    idAccepting = 1, idControlPacket, idServerStatus, idReplicate, idSendFile, idSendData,
+    idValidFile, idProtocolate, idEraseFile, idGetFile, idGetData, idFormStatus,
+};
+
+// A call the server refuses: answered as an exception of that call.
+class CallError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string nowText()
+{
+    static std::mutex clockMutex;
+    const std::time_t now = std::time(nullptr);
+    std::lock_guard lock(clockMutex);
+    const std::tm* local = std::localtime(&now);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local->tm_mday, local->tm_mon + 1,
+                  local->tm_year + 1900, local->tm_hour, local->tm_min, local->tm_sec);
+    return text;
+}
+
+std::string elementText(const Variant& array, int index)
+{
+    return array.get(index).toText();
+}
+
+std::vector<std::uint8_t> errorBlock(const std::string& text)
+{
+    return WireWriter(wire::replySignature(wire::actError)).textValue(text).take();
+}
+
+// A by-reference argument goes back in the form it came in.
+void writeNewValue(WireWriter& writer, const WireReference& argument)
+{
+    if (argument.typeWord == (wire::RefFlag | platform::varInteger))
+        writer.int32Value(argument.value.toInt32());
+    else if (argument.typeWord == (wire::RefFlag | platform::varOleStr))
+        writer.textValue(argument.value.toText());
+    else
+        writer.value(argument.value);
+}
+
+} // namespace
+
+void ReceptionSession::run()
+{
+    while (!server_.stopping()) {
+        client::DataBlock block;
+        try {
+            block = client::receiveBlock(socket_, std::chrono::steady_clock::now() + std::chrono::hours(24));
+        } catch (const client::ETransportError&) {
+            return;
+        }
+        Outcome outcome;
+        try {
+            outcome = handle(block);
+        } catch (const client::EWireFormatError& error) {
+            outcome = {errorBlock(error.what()), true};
+        } catch (const platform::VariantError& error) {
+            outcome = {errorBlock(error.what()), true};
+        }
+        if (!outcome.reply.empty() && !server_.pause(server_.script().delay))
+            return;
+        try {
+            send(outcome);
+        } catch (const client::ETransportError&) {
+            return;
+        }
+        if (outcome.close || outcome.dropHalf)
+            return;
+    }
+}
+
+void ReceptionSession::send(const Outcome& outcome)
+{
+    if (outcome.dropHalf) {
+        socket_.sendAll(outcome.reply.data(), outcome.reply.size() / 2);
+        return;
+    }
+    if (!outcome.reply.empty())
+        client::sendBlock(socket_, outcome.reply);
+}
+
+ReceptionSession::Outcome ReceptionSession::handle(const client::DataBlock& block)
+{
+    WireReader reader = block.reader();
+    switch (block.signature) {
+    case wire::requestSignature(wire::actCreateObject): return createObject(reader);
+    case wire::requestSignature(wire::actGetDispatchId): return dispatchId(reader);
+    case wire::requestSignature(wire::actInvoke): return invoke(reader);
+    case wire::requestSignature(wire::actFreeObject): return freeObject(reader);
+    case wire::requestSignature(wire::actListServers): return listServers(reader);
+    default: {
+        char text[64];
+        std::snprintf(text, sizeof text, "Bloco desconhecido 0x%08X", block.signature);
+        return {errorBlock(text), true};
+    }
+    }
+}
+
+ReceptionSession::Outcome ReceptionSession::createObject(WireReader& reader)
+{
+    const std::string classId = reader.textValue();
+    const std::string serverName = reader.textValue();
+    reader.expectEnd();
+    server_.log("CreateObject", classId + " " + serverName);
+    if (!sameName(classId, wire::ServerClassId) || !sameName(serverName, wire::ServerName))
+        return {errorBlock("Objeto desconhecido: " + serverName + " " + classId)};
+    objectIndex_ = 1;
+    return {WireWriter(wire::replySignature(wire::actCreateObject)).int32Value(objectIndex_).take()};
+}
+
+ReceptionSession::Outcome ReceptionSession::dispatchId(WireReader& reader)
+{
+    const std::int32_t object = reader.int32Value();
+    const std::string name = reader.textValue();
+    reader.expectEnd();
+    if (object != objectIndex_ || objectIndex_ == 0)
+        return {errorBlock("Objeto inválido")};
+    WireWriter reply(wire::replySignature(wire::actGetDispatchId));
+    for (std::size_t i = 0; i < Methods.size(); ++i) {
+        if (sameName(name, Methods[i].name))
+            return {reply.int32Value(wire::HResultOk).int32Value(static_cast<std::int32_t>(i + 1)).take()};
+    }
+    return {reply.int32Value(static_cast<std::int32_t>(wire::HResultUnknownName)).int32Value(-1).take()};
+}
+
+ReceptionSession::Outcome ReceptionSession::freeObject(WireReader& reader)
+{
+    reader.int32Value();
+    reader.expectEnd();
+    server_.log("FreeObject", "");
+    objectIndex_ = 0;
+    return {};
+}
+
+ReceptionSession::Outcome ReceptionSession::listServers(WireReader& reader)
+{
+    reader.expectEnd();
+    server_.log("ListServers", "");
+    Variant names = Variant::array(0, 0, platform::varVariant);
+    names.put(0, Variant(wire::ServerName));
+    return {WireWriter(wire::replySignature(wire::actListServers)).value(names).take()};
+}
+
+ReceptionSession::Outcome ReceptionSession::invoke(WireReader& reader)
+{
+    const std::int32_t object = reader.int32Value();
+    const std::int32_t id = reader.int32Value();
+    reader.int32Value();
+    const bool resultWanted = reader.boolValue();
+    const std::int32_t count = reader.int32Value();
+    const std::int32_t named = reader.int32Value();
+    if (count < 0 || named != 0 || static_cast<std::size_t>(count) > Methods.size())
+        return {errorBlock("Chamada mal formada"), true};
+    std::vector<WireReference> wireOrder;
+    for (std::int32_t i = 0; i < count; ++i)
+        wireOrder.push_back(reader.argument());
+    reader.expectEnd();
+    if (object != objectIndex_ || objectIndex_ == 0)
+        return {errorBlock("Objeto inválido")};
+    if (id < 1 || id > static_cast<std::int32_t>(Methods.size()))
+        return {WireWriter(wire::replySignature(wire::actInvoke)).int32Value(static_cast<std::int32_t>(0x80020003)).take()};
+
+    const Method& method = Methods[static_cast<std::size_t>(id - 1)];
+    const ReceptionScript script = server_.script();
+    const bool dataPacket = id == idSendData || id == idGetData;
+    const bool dropping = dataPacket && script.dropAfterPackets >= 0 && ++dataPackets_ > script.dropAfterPackets;
+    if (dropping && !script.dropMidReply) {
+        server_.log(method.name, "conexão derrubada");
+        return {{}, true};
+    }
+    if (const auto failure = script.failures.find(method.name); failure != script.failures.end()) {
+        server_.log(method.name, "falha: " + failure->second.text);
+        return failedCall(failure->second, wireOrder, resultWanted);
+    }
+
+    std::vector<WireReference*> arguments;
+    for (auto argument = wireOrder.rbegin(); argument != wireOrder.rend(); ++argument)
+        arguments.push_back(&*argument);
+    Variant result;
+    if (arguments.size() != method.arguments) {
+        server_.log(method.name, "argumentos: " + std::to_string(arguments.size()));
+        return failedCall({CallFailure::Exception, "Número de argumentos inválido"}, wireOrder, resultWanted);
+    }
+    try {
+        result = runMethod(id, arguments, script);
+    } catch (const CallError& error) {
+        return failedCall({CallFailure::Exception, error.what()}, wireOrder, resultWanted);
+    } catch (const platform::VariantError& error) {
+        return failedCall({CallFailure::Exception, error.what()}, wireOrder, resultWanted);
+    }
+
+    WireWriter reply(wire::replySignature(wire::actInvoke));
+    reply.int32Value(wire::HResultOk);
+    for (const WireReference& argument : wireOrder) {
+        if (argument.typeWord & wire::RefFlag)
+            writeNewValue(reply, argument);
+    }
+    if (resultWanted)
+        reply.value(result);
+    return {reply.take(), false, dropping};
+}
+
+ReceptionSession::Outcome ReceptionSession::failedCall(const CallFailure& failure,
+                                                       const std::vector<WireReference>& wireOrder, bool resultWanted)
+{
+    if (failure.kind == CallFailure::ErrorReply)
+        return {errorBlock(failure.text)};
+    WireWriter reply(wire::replySignature(wire::actInvoke));
+    if (failure.kind == CallFailure::Code)
+        return {reply.int32Value(static_cast<std::int32_t>(failure.code)).take()};
+    reply.int32Value(static_cast<std::int32_t>(wire::HResultException)).int32Value(0).textValue(failure.text);
+    for (const WireReference& argument : wireOrder) {
+        if (argument.typeWord & wire::RefFlag)
+            writeNewValue(reply, argument);
+    }
+    if (resultWanted)
+        reply.value(Variant());
+    return {reply.take()};
+}
+
+Variant ReceptionSession::runMethod(int id, std::vector<WireReference*>& arguments, const ReceptionScript& script)
+{
+    auto argument = [&](std::size_t index) -> Variant& { return arguments[index]->value; };
+    switch (id) {
+    case idAccepting: return acceptingConnections(argument(0), script);
+    case idControlPacket: sendControlPacket(argument(0)); return {};
+    case idServerStatus: return checkServerStatus(argument(0), script);
+    case idReplicate: return replicateClientCfgFile(argument(0), script);
+    case idSendFile: sendFile(argument(0)); return {};
+    case idSendData: sendDataPacket(argument(0), argument(1)); return {};
+    case idValidFile: return validFile(script);
+    case idProtocolate: protocolate(argument(0), script); return {};
+    case idEraseFile: server_.log(wire::call::EraseFile, argument(0).toText()); return {};
+    case idGetFile: return getFile(argument(0), script);
+    case idGetData: return getDataPacket(argument(0), script);
+    case idFormStatus:
+        server_.log(wire::call::CheckFormStatus, formType_ + " " + formVersion_);
+        return Variant(script.formStatus);
+    default: throw CallError("Método desconhecido");
+    }
+}
+
+Variant ReceptionSession::acceptingConnections(Variant& busy, const ReceptionScript& script)
+{
+    server_.log(wire::call::AcceptingConnections, "");
+    busy = Variant(script.busy);
+    return Variant(script.accepting);
+}
+
+void ReceptionSession::sendControlPacket(const Variant& packet)
+{
+    if (!packet.isArray() || packet.lowBound() != 1 || packet.highBound() != 6)
+        throw CallError("Pacote de controle inválido");
+    formType_ = elementText(packet, 1);
+    formVersion_ = elementText(packet, 2);
+    controlFileName_ = elementText(packet, 3);
+    controlFileSize_ = packet.get(4).toDouble();
+    operation_ = packet.get(5).toInt32();
+    server_.log(wire::call::SendControlPacket, formType_ + ";" + formVersion_ + ";" + controlFileName_ + ";" +
+                                                   std::to_string(static_cast<long long>(controlFileSize_)) + ";" +
+                                                   std::to_string(operation_) + ";" + elementText(packet, 6));
+}
+
+Variant ReceptionSession::checkServerStatus(Variant& blockSize, const ReceptionScript& script)
+{
+    const std::int32_t status = script.statusFor(operation_);
+    server_.log(wire::call::CheckServerStatus, std::to_string(status));
+    blockSize_ = script.blockSize;
+    blockSize = Variant(blockSize_);
+    return Variant(status);
+}
+
+Variant ReceptionSession::replicateClientCfgFile(Variant& cfg, const ReceptionScript& script)
+{
+    server_.log(wire::call::ReplicateClientCfgFile, script.replication ? "nova lista" : "");
+    if (!script.replication)
+        return Variant(false);
+    cfg = Variant::byteArray(1, *script.replication);
+    return Variant(true);
+}
+
+void ReceptionSession::sendFile(const Variant& fileName)
+{
+    uploadName_ = fileName.toText();
+    upload_.clear();
+    server_.log(wire::call::SendFile, uploadName_);
+}
+
+void ReceptionSession::sendDataPacket(const Variant& block, const Variant& count)
+{
+    const std::int32_t used = count.toInt32();
+    if (block.type() != (platform::varByte | platform::varArray) || used < 0
+        || static_cast<std::size_t>(used) > block.bytes().size())
+        throw CallError("Pacote de dados inválido");
+    upload_.insert(upload_.end(), block.bytes().begin(), block.bytes().begin() + used);
+    server_.log(wire::call::SendDataPacket, std::to_string(used));
+}
+
+Variant ReceptionSession::validFile(const ReceptionScript& script)
+{
+    const bool valid = script.validFile && static_cast<double>(upload_.size()) == controlFileSize_;
+    server_.log(wire::call::ValidFile, valid ? "válido" : "inválido");
+    if (valid)
+        server_.keepReceived(uploadName_, upload_);
+    return Variant(valid);
+}
+
+void ReceptionSession::protocolate(Variant& data, const ReceptionScript& script)
+{
+    server_.log(wire::call::Protocolate, std::to_string(operation_));
+    if (operation_ != 1)
+        return;
+    if (script.protocolData) {
+        data = *script.protocolData;
+        return;
+    }
+    Variant filled = Variant::array(1, 14, platform::varVariant);
+    if (data.isArray() && data.lowBound() == 1 && data.highBound() == 14) {
+        for (int i = 1; i <= 14; ++i)
+            filled.put(i, data.get(i));
+    }
+    const std::string when = nowText();
+    filled.put(1, Variant(uploadName_));
+    filled.put(2, Variant(server_.address()));
+    filled.put(3, Variant("2026" + std::to_string(100000 + upload_.size() % 900000)));
+    filled.put(4, Variant(when));
+    filled.put(6, Variant(formVersion_));
+    filled.put(9, Variant(std::to_string(upload_.size())));
+    filled.put(11, Variant(when));
+    filled.put(12, Variant(formType_));
+    data = filled;
+}
+
+Variant ReceptionSession::getFile(Variant& fileName, const ReceptionScript& script)
+{
+    const std::string asked = fileName.toText();
+    const auto file = script.files.find(asked);
+    server_.log(wire::call::GetFile, asked);
+    if (file == script.files.end())
+        return Variant(std::int32_t{0});
+    if (const auto rename = script.renames.find(asked); rename != script.renames.end())
+        fileName = Variant(rename->second);
+    download_ = file->second;
+    downloadAt_ = 0;
+    return Variant(static_cast<std::int32_t>(download_.size()));
+}
+
+Variant ReceptionSession::getDataPacket(Variant& block, const ReceptionScript& script)
+{
+    const std::size_t size = static_cast<std::size_t>(std::max(blockSize_ > 0 ? blockSize_ : script.blockSize, 1));
+    const std::size_t count = std::min(size, download_.size() - downloadAt_);
+    const auto start = download_.begin() + static_cast<std::ptrdiff_t>(downloadAt_);
+    block = Variant::byteArray(1, std::vector<std::uint8_t>(start, start + static_cast<std::ptrdiff_t>(count)));
+    downloadAt_ += count;
+    server_.log(wire::call::GetDataPacket, std::to_string(count));
+    return Variant(static_cast<std::int32_t>(count));
+}
+
+} // namespace standins
