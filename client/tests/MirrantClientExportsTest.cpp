@@ -1,0 +1,229 @@
+// MirrantClient.so bound through dlopen/dlsym by a host that has its own QApplication.
+#include "MirrantClientExports.h"
+
+#include "ModalAnswerer.h"
+#include "TestFolder.h"
+#include "platform/DynamicLibrary.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace mirranttest;
+
+namespace {
+
+const QString MessageWindow = QStringLiteral("FormMensagem");
+
+class MirrantClientExportsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = platform::loadLibrary(libraryPath());
+        ASSERT_NE(library, nullptr) << libraryPath();
+        ASSERT_TRUE(bind(mc, [](const std::string& name) { return platform::procedureAddress(library, name); }));
+    }
+
+    void SetUp() override
+    {
+        // No server and no server list unless a test sets one.
+        mc.DefineComServer(Short(""), 0, 0);
+        mc.DefineComCfgFile(Short((folder.path() / "ravlink-Tirn.cfg").string()));
+    }
+
+    void defineServer() { mc.DefineComServer(Short("127.0.0.1"), 2001, 0); }
+
+    // Runs call, which must show exactly one message window, and returns that window's text.
+    template <typename Call>
+    std::string withMessage(Call call)
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.click(MessageWindow, QStringLiteral("btn_OK"));
+        call();
+        return answerer.texts().value(0).toStdString();
+    }
+
+    static inline platform::LibraryHandle library = nullptr;
+    static inline Exports mc;
+    testsupport::TestFolder folder;
+};
+
+} // namespace
+
+TEST_F(MirrantClientExportsTest, ExportsTheThirteenOperationsAndNothingElse)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {"-D", "--defined-only", QString::fromStdString(libraryPath())});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList code;
+    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n')) {
+        const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
+        if (parts.size() == 3 && (parts[1] == "T" || parts[1] == "W"))
+            code << parts[2];
+    }
+    code.sort();
+    QStringList expected;
+    for (const auto& name : ExportNames)
+        expected << QString::fromStdString(name);
+    expected.sort();
+    EXPECT_EQ(code, expected);
+}
+
+TEST_F(MirrantClientExportsTest, NoConnectionDataGives27)
+{
+    const std::string package = folder.write("PEDIDO.bvx", "x").string();
+    unsigned char result = 0;
+    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(package), 1); }),
+              "Os dados para conexão com o computador receptor de arquivos estão incorretos.");
+    EXPECT_EQ(result, MIRRANT_NO_CONNECTION_DATA);
+
+    std::vector<MirrantVariant> info(14, MirrantVariant{});
+    const MirrantVariant clientInfo = arrayVariant(1, info);
+    EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &clientInfo); }),
+              "Os dados para conexão com o computador emissor de arquivos estão incorretos.");
+    EXPECT_EQ(result, MIRRANT_NO_CONNECTION_DATA);
+
+    unsigned char status = 77;
+    EXPECT_EQ(mc.GetFormStatus(Short("Bolsa"), Short("1.0"), &status), MIRRANT_NO_CONNECTION_DATA);
+    EXPECT_EQ(status, 77);
+
+    // Port 0 with a host is still no connection data; a server list file is.
+    mc.DefineComServer(Short("127.0.0.1"), 0, 1);
+    EXPECT_EQ(mc.GetFormStatus(Short("Bolsa"), Short("1.0"), &status), MIRRANT_NO_CONNECTION_DATA);
+    mc.DefineComCfgFile(Short(folder.write("lista.cfg", "\x0e").string()));
+    EXPECT_EQ(mc.GetFormStatus(Short(" "), Short("1.0"), &status), MIRRANT_FORM_NOT_GIVEN);
+}
+
+TEST_F(MirrantClientExportsTest, MissingFileToSendGives7)
+{
+    defineServer();
+    const std::string missing = (folder.path() / "NADA.bvx").string();
+    unsigned char result = 0;
+    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(missing), 1); }),
+              "O arquivo a ser enviado (" + missing + ") não existe.");
+    EXPECT_EQ(result, MIRRANT_FILE_MISSING);
+    // A folder is not a file to send.
+    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(folder.path().string()), 1); }),
+              "O arquivo a ser enviado (" + folder.path().string() + ") não existe.");
+    EXPECT_EQ(result, MIRRANT_FILE_MISSING);
+}
+
+TEST_F(MirrantClientExportsTest, MalformedClientInfoGives28)
+{
+    defineServer();
+    std::vector<MirrantVariant> thirteen(13, MirrantVariant{});
+    std::vector<MirrantVariant> fifteen(15, MirrantVariant{});
+    const MirrantVariant cases[] = {arrayVariant(1, thirteen), arrayVariant(1, fifteen), textVariant("x"),
+                                    MirrantVariant{}};
+    for (const MirrantVariant& info : cases) {
+        unsigned char result = 0;
+        EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &info); }),
+                  "As informações do cliente que deseja fazer o download estão incorretas.");
+        EXPECT_EQ(result, MIRRANT_CLIENT_INFO_MALFORMED);
+    }
+    unsigned char result = 0;
+    EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), nullptr); }),
+              "As informações do cliente que deseja fazer o download estão incorretas.");
+    EXPECT_EQ(result, MIRRANT_CLIENT_INFO_MALFORMED);
+}
+
+TEST_F(MirrantClientExportsTest, BlankFormTypeOrVersionGives29WithoutMessage)
+{
+    defineServer();
+    testsupport::ModalAnswerer none; // any window would fail the test
+    for (const auto& [type, version] : std::vector<std::pair<std::string, std::string>>{
+             {"  ", "1.0"}, {"Bolsa", ""}, {"", ""}, {"\t", "2.0"}, {"Bolsa", " \r\n"}}) {
+        unsigned char status = 9;
+        EXPECT_EQ(mc.GetFormStatus(Short(type), Short(version), &status), MIRRANT_FORM_NOT_GIVEN) << type;
+        EXPECT_EQ(status, 9);
+    }
+}
+
+TEST_F(MirrantClientExportsTest, LastConnectionInfoIsEmptyBeforeAnyConnection)
+{
+    unsigned char host[256];
+    std::fill(std::begin(host), std::end(host), 0xAA);
+    int32_t port = 99;
+    mc.GetComLastConnectionInfo(host, 255, &port);
+    EXPECT_EQ(host[0], 0);
+    EXPECT_EQ(host[1], 0xAA); // nothing written past the length
+    EXPECT_EQ(port, 0);
+    mc.GetComLastConnectionInfo(nullptr, 3, nullptr);
+}
+
+TEST_F(MirrantClientExportsTest, DefineOperationsTakeAnyArgumentWithoutFailing)
+{
+    std::vector<MirrantVariant> items(14, textVariant("campo"));
+    const MirrantVariant good = arrayVariant(1, items);
+    MirrantVariant broken = arrayVariant(1, items);
+    broken.value.array.items = nullptr;
+    MirrantVariant huge = arrayVariant(1, items);
+    huge.value.array.high = 0x7fffffff;
+    MirrantVariant unknown{};
+    unknown.type = 0x7777;
+    MirrantVariant null{};
+    null.type = MIRRANT_VT_NULL;
+    const MirrantVariant* const arguments[] = {&good, &broken, &huge, &unknown, &null, nullptr};
+    for (const MirrantVariant* v : arguments) {
+        mc.DefineComProtocolData(v);
+        mc.DefineComReceiptFooter(v);
+    }
+    mc.DefineComInstitutionName(Short("a Agência"));
+    mc.DefineComInstitutionLogo(Short("logo.bmp"));
+    mc.DefineComHelpFile(Short(std::string(255, 'h')));
+    mc.DefineComInstitutionName(nullptr);
+    mc.DefineComServer(nullptr, -1, 255);
+    mc.DefineComCfgFile(nullptr);
+    mc.DefineComInstitutionName(Short("o Tirn"));
+
+    // The server settings are seen by the connection-data check at once.
+    unsigned char status = 0;
+    EXPECT_EQ(mc.GetFormStatus(Short(""), Short(""), &status), MIRRANT_NO_CONNECTION_DATA);
+    defineServer();
+    EXPECT_EQ(mc.GetFormStatus(Short(""), Short(""), &status), MIRRANT_FORM_NOT_GIVEN);
+}
+
+TEST_F(MirrantClientExportsTest, UnexpectedFailuresStopAtTheExport)
+{
+    defineServer();
+    std::vector<MirrantVariant> items(14, MirrantVariant{});
+    MirrantVariant broken = arrayVariant(1, items);
+    broken.value.array.items = nullptr;
+    EXPECT_EQ(mc.GetFile(Short("PEDIDO.bvx"), &broken), MIRRANT_UNEXPECTED_FAILURE);
+    mc.PrintComReceipt(nullptr);
+    mc.PrintComReceipt(Short("   "));
+}
+
+// Inside a private mount namespace (see the next test): the package lies on a full file system.
+TEST_F(MirrantClientExportsTest, FullFolderGives24NamingTheFolder)
+{
+    const QByteArray full = qgetenv("MIRRANT_FULL_FOLDER");
+    if (full.isEmpty())
+        GTEST_SKIP() << "runs only inside the mount namespace of NoFreeSpaceIsJudgedOnTheFilesOwnFolder";
+    defineServer();
+    const std::string package = full.toStdString() + "/PEDIDO.bvx";
+    unsigned char result = 0;
+    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(package), 1); }),
+              "Não existe espaço suficiente no drive '" + full.toStdString() +
+                  "' para gravar o recibo de envio do arquivo.");
+    EXPECT_EQ(result, MIRRANT_NO_FREE_SPACE);
+}
+
+TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
+{
+    const QString full = QString::fromStdString((folder.path() / "cheio").string());
+    const QString script = QStringLiteral(
+        "set -e; mkdir -p \"$1\"; mount -t tmpfs -o size=64k tmpfs \"$1\"; echo x > \"$1/PEDIDO.bvx\"; "
+        "dd if=/dev/zero of=\"$1/enchimento\" bs=4096 2>/dev/null || true; "
+        "MIRRANT_FULL_FOLDER=\"$1\" exec \"$2\" --gtest_filter=*FullFolderGives24NamingTheFolder");
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("unshare"), {"-m", "--propagation", "private", "sh", "-c", script, "sh", full,
+                                          QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString output = QString::fromUtf8(run.readAll());
+    if (output.contains("mount:") || output.contains("unshare:"))
+        GTEST_SKIP() << "no private tmpfs here: " << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}

@@ -1,0 +1,169 @@
+// MirrantClient.so bound through dlopen/dlsym by a plain host that never creates a QApplication.
+#include "MirrantClientExports.h"
+
+#include "TestFolder.h"
+#include "platform/DynamicLibrary.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMetaObject>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <gtest/gtest.h>
+
+using namespace mirranttest;
+
+namespace {
+
+// Answers the library's message windows from a thread of its own, since this host runs no
+// event loop: it posts to whatever application the library created a request to read and
+// close the active modal window.
+class MessageCloser {
+public:
+    MessageCloser()
+        : thread_([this] { run(); })
+    {
+    }
+    ~MessageCloser()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> texts()
+    {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void run()
+    {
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [this] { closeModal(); }, Qt::QueuedConnection);
+        }
+    }
+    void closeModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        QStringList labels;
+        for (auto* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                labels << label->text();
+        {
+            std::lock_guard lock(mutex_);
+            texts_.push_back(labels.join("\n").toStdString());
+        }
+        modal->close();
+    }
+
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
+
+class MirrantClientHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = platform::loadLibrary(libraryPath());
+        ASSERT_NE(library, nullptr) << libraryPath();
+        ASSERT_TRUE(bind(mc, [](const std::string& name) { return platform::procedureAddress(library, name); }));
+    }
+
+    void SetUp() override
+    {
+        mc.DefineComServer(Short(""), 0, 0);
+        mc.DefineComCfgFile(Short((folder.path() / "ravlink-Tirn.cfg").string()));
+    }
+
+    static inline platform::LibraryHandle library = nullptr;
+    static inline Exports mc;
+    testsupport::TestFolder folder;
+};
+
+// Clears every variable a window system could be found through.
+void forgetDisplays()
+{
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+// Runs first: nothing before it may need a window.
+TEST_F(MirrantClientHostTest, OperationsWithoutWindowsCreateNoApplication)
+{
+    std::vector<MirrantVariant> items(14, textVariant("x"));
+    const MirrantVariant data = arrayVariant(1, items);
+    mc.DefineComProtocolData(&data);
+    mc.DefineComReceiptFooter(&data);
+    mc.DefineComInstitutionName(Short("o Tirn"));
+    mc.DefineComInstitutionLogo(Short(""));
+    mc.DefineComHelpFile(Short(""));
+    unsigned char host[256] = {};
+    int32_t port = -1;
+    mc.GetComLastConnectionInfo(host, 255, &port);
+    EXPECT_EQ(port, 0);
+    unsigned char status = 0;
+    EXPECT_EQ(mc.GetFormStatus(Short("Bolsa"), Short("1.0"), &status), MIRRANT_NO_CONNECTION_DATA);
+    mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
+    EXPECT_EQ(mc.GetFormStatus(Short("  "), Short("1.0"), &status), MIRRANT_FORM_NOT_GIVEN);
+    mc.PrintComReceipt(Short(""));
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TEST_F(MirrantClientHostTest, TheLibraryCreatesItsApplicationOnFirstNeed)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    MessageCloser closer;
+    const std::string package = folder.write("PEDIDO.bvx", "x").string();
+    EXPECT_EQ(mc.SendFile(Short(package), 1), MIRRANT_NO_CONNECTION_DATA);
+    EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    ASSERT_EQ(closer.texts().size(), 1u);
+    EXPECT_EQ(closer.texts()[0], "Os dados para conexão com o computador receptor de arquivos estão incorretos.");
+
+    // Later calls reuse it.
+    mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
+    EXPECT_EQ(mc.SendFile(Short((folder.path() / "NADA.bvx").string()), 1), MIRRANT_FILE_MISSING);
+    EXPECT_EQ(closer.texts().size(), 2u);
+}
+
+TEST(MirrantClientNoDisplayTest, FailsClearlyWithoutADisplay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process starts afresh: no application, no display, a fresh library.
+    EXPECT_EXIT(
+        {
+            forgetDisplays();
+            testsupport::TestFolder folder;
+            const std::string package = folder.write("PEDIDO.bvx", "x").string();
+            Exports mc;
+            platform::LibraryHandle library = platform::loadLibrary(libraryPath());
+            if (!library || !bind(mc, [&](const std::string& name) { return platform::procedureAddress(library, name); }))
+                std::exit(10);
+            mc.DefineComCfgFile(Short((folder.path() / "none.cfg").string()));
+            // A message that cannot be shown goes to the error output; the code stands.
+            if (mc.SendFile(Short(package), 1) != MIRRANT_NO_CONNECTION_DATA)
+                std::exit(11);
+            // The transfer window cannot be shown at all: an unexpected failure.
+            mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
+            if (mc.SendFile(Short(package), 1) != MIRRANT_UNEXPECTED_FAILURE)
+                std::exit(12);
+            if (QCoreApplication::instance())
+                std::exit(13);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "computador receptor de arquivos estão incorretos.(.|\n)*não há tela disponível");
+}
