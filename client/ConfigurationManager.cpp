@@ -2,8 +2,12 @@
 #include "client/ConfigurationManager.h"
 
 #include "client/BinaryFile.h"
+#include "client/DataPacketTable.h"
 #include "client/Exceptions.h"
+#include "client/transport/ServerList.h"
+#include "foundation/GeneralUtilities.h"
 #include "platform/Files.h"
+#include "platform/Formatting.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -28,7 +32,71 @@ void deleteFile(const std::string& path)
     std::filesystem::remove(path);
 }
 
+// The settings table's first row, field by field; a missing field or row reads as empty.
+class SettingsRow {
+public:
+    explicit SettingsRow(const DataPacketTable& table) : table_(table) {}
+
+    std::string text(const char* field) const
+    {
+        const int index = table_.fieldIndex(field);
+        if (table_.rowCount() == 0 || index < 0)
+            return {};
+        return table_.value(0, index).value_or("");
+    }
+    int integer(const char* field) const
+    {
+        const std::string value = text(field);
+        return value.empty() ? 0 : platform::strToInt(value);
+    }
+    double real(const char* field) const
+    {
+        const std::string value = text(field);
+        return value.empty() ? 0 : platform::strToFloat(value);
+    }
+    bool flag(const char* field) const { return text(field) == "S"; }
+
+private:
+    const DataPacketTable& table_;
+};
+
+std::string withTrailingSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 } // namespace
+
+void TConfigurationManager::ReadServerSettings(const std::string& path)
+{
+    try {
+        settings_.LocalHostName = foundation::GetLocalHostName();
+        settings_.LocalIPAddress = foundation::GetLocalIPAddress();
+    } catch (const std::exception&) {
+        settings_.LocalHostName = settings_.LocalIPAddress = "Indefinido";
+    }
+    if (!fileExists(path))
+        throw EConfigurationError("O arquivo de configurações (" + path + ") não foi encontrado.");
+    const DataPacketTable table = DataPacketTable::load(path);
+    const SettingsRow row(table);
+    settings_.NickName = row.text("TXT_NICK_NAME");
+    settings_.Port = row.integer("NRO_PORTA");
+    settings_.MaxConnections = row.integer("NRO_CONEXOES");
+    settings_.TimeOut = row.integer("NRO_TIMEOUT");
+    settings_.OutputFolder = withTrailingSeparator(row.text("DSC_DIRETORIO_SAIDA"));
+    settings_.DatabaseServerName = row.text("NME_SERVIDOR");
+    settings_.DatabaseUserName = row.text("NME_USUARIO");
+    settings_.StoredDatabasePassword = row.text("DSC_SENHA");
+    settings_.UpdateConfiguration = row.flag("STA_ATUALIZA_ARQ_CFG");
+    settings_.MinimumFreeDiskPercentage = row.real("NRO_PERC_DISCO_LIVRE");
+    settings_.DiskUseAlarm = row.flag("STA_ALARME_DISK_USE");
+    settings_.DiskSpaceAlarm = row.flag("STA_ALARME_DISK_SPACE");
+    settings_.DatabaseDisconnectAlarm = row.flag("STA_ALARME_DB_DISCONNECT");
+    settings_.DatabaseAccessAlarm = row.flag("STA_ALARME_DB_ACCESS");
+    settings_.LogConnectionStatus = row.flag("STA_LOG_STATUS_CONEXOES");
+}
 
 void TConfigurationManager::LoadClientConfiguration(const std::string& path)
 {
@@ -39,6 +107,8 @@ void TConfigurationManager::LoadClientConfiguration(const std::string& path)
     try {
         platform::Variant bytes;
         file.ReadVariant(bytes);
+        // Bytes the broker could not take as its server list are no configuration.
+        ServerList::fromVariant(bytes);
         clientConfiguration_ = bytes;
     } catch (const std::exception&) {
         throw EConfigurationError("Erro na leitura do arquivo de configurações (" + path + ").");
@@ -49,6 +119,8 @@ void TConfigurationManager::SaveClientConfiguration(const std::string& path,
                                                     const platform::Variant& value)
 {
     try {
+        // The file in place stays as it is unless the new bytes are a server list.
+        ServerList::fromVariant(value);
         if (fileExists(path))
             deleteFile(path);
         TBinaryFile file(path, fmCreate);
