@@ -47,7 +47,8 @@ bool FormLineReader::readLine(std::string_view& line)
     }
     if (line_.empty())
         return false;
-    line = std::string_view(line_.data(), std::min(line_.size(), std::strlen(line_.c_str())));
+    const void* nul = std::memchr(line_.data(), '\0', line_.size());
+    line = std::string_view(line_.data(), nul ? static_cast<const char*>(nul) - line_.data() : line_.size());
     return true;
 }
 

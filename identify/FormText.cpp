@@ -2,18 +2,27 @@
 #include "identify/FormText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace identify {
 
-std::string_view withoutLineEnd(std::string_view line)
+namespace {
+
+// Where the first CR or LF lies, or the line's size; memchr keeps long lines cheap.
+std::size_t lineEndPosition(std::string_view line)
 {
-    const std::size_t end = line.find_first_of("\r\n");
-    return end == std::string_view::npos ? line : line.substr(0, end);
+    std::size_t end = line.size();
+    for (const char mark : {'\r', '\n'})
+        if (const void* found = std::memchr(line.data(), mark, end))
+            end = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    return end;
 }
 
-bool hasLineEnd(std::string_view line)
+} // namespace
+
+std::string_view withoutLineEnd(std::string_view line)
 {
-    return line.find_first_of("\r\n") != std::string_view::npos;
+    return line.substr(0, lineEndPosition(line));
 }
 
 std::string bounded(std::string_view text, std::size_t limit)

@@ -14,9 +14,6 @@ constexpr std::size_t MaxTextLength = 254;
 // The line up to its first CR or LF.
 std::string_view withoutLineEnd(std::string_view line);
 
-// True when the line holds a CR or LF, that is, the read took a whole line.
-bool hasLineEnd(std::string_view line);
-
 // The first characters of the text, at most limit of them.
 std::string bounded(std::string_view text, std::size_t limit = MaxTextLength);
 

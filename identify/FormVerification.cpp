@@ -88,8 +88,8 @@ private:
 
 bool Verifier::take(std::string_view read)
 {
-    const bool complete = hasLineEnd(read);
     const std::string_view line = withoutLineEnd(read);
+    const bool complete = line.size() < read.size();
     ++lineNumber_;
 
     if (endSeen_) {
