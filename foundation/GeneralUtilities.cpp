@@ -37,14 +37,6 @@ Folders& folders()
     return f;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string fileNameOf(const std::string& path)
 {
     return fs::path(path).filename().string();
@@ -200,8 +192,8 @@ bool DeleteFilesByMask(const std::string& mask)
 void CopyFileWithProgress(const std::string& sourceName, const std::string& destinationName,
                           QLabel* status, QProgressBar* gauge)
 {
-    const std::string source = trimmed(sourceName);
-    std::string destination = trimmed(destinationName);
+    const std::string source = platform::trim(sourceName);
+    std::string destination = platform::trim(destinationName);
     std::error_code error;
     destination = fs::absolute(destination, error).string();
     if (!destination.empty() && destination.back() == '/')
@@ -262,7 +254,7 @@ OSVersionText OSVersionTextOf(const platform::OsVersion& version, std::size_t ma
     text += std::to_string(version.minor);
     text += " (Build " + std::to_string(version.build) + ")";
     text += " " + version.extra;
-    return {5, cutText(trimmed(text), maxLength)};
+    return {5, cutText(platform::trim(text), maxLength)};
 }
 
 OSVersionText GetOSVersionText(std::size_t maxLength)

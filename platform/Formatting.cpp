@@ -51,16 +51,6 @@ std::string padded(int value, int width)
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(const std::string& text)
-{
-    std::size_t first = 0, last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
 ConvertError invalid(const std::string& text, const char* what)
 {
     return ConvertError("'" + text + "' is not a valid " + what);
@@ -221,6 +211,17 @@ bool readDate(const std::string& text, std::size_t& pos, DateTimeParts& p)
 
 } // namespace
 
+std::string trim(const std::string& text)
+{
+    auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0, last = text.size();
+    while (first < last && isSpace(text[first]))
+        ++first;
+    while (last > first && isSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
 FormatSettings& formatSettings()
 {
     static FormatSettings settings;
@@ -291,7 +292,7 @@ std::string dateTimeToStr(double dateTime)
 
 double strToDateTime(const std::string& text)
 {
-    const std::string t = trimmed(text);
+    const std::string t = trim(text);
     DateTimeParts p;
     std::size_t pos = 0;
     bool ok;
@@ -349,7 +350,7 @@ std::string currToStr(std::int64_t tenThousandths)
 
 std::int64_t strToInt64(const std::string& text)
 {
-    std::string t = trimmed(text);
+    std::string t = trim(text);
     bool negative = false;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         negative = t[0] == '-';
@@ -379,7 +380,7 @@ std::int32_t strToInt(const std::string& text)
 
 bool tryStrToFloat(const std::string& text, double& value)
 {
-    std::string t = trimmed(text);
+    std::string t = trim(text);
     const char sep = formatSettings().decimalSeparator;
     bool digits = false;
     for (char& c : t) {

@@ -13,6 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Trim: the text without blanks and control characters at either end.
+std::string trim(const std::string& text);
+
 // The process-wide format settings; the program sets them once at start.
 struct FormatSettings {
     char decimalSeparator = '.';

@@ -38,32 +38,24 @@ bool sameName(const std::string& a, const std::string& b)
     return true;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The name of a section header line, or nothing for other lines.
 std::optional<std::string> sectionOf(const std::string& line)
 {
-    const std::string text = trimmed(line);
+    const std::string text = trim(line);
     if (text.empty() || text[0] != '[')
         return std::nullopt;
     const std::size_t close = text.find(']');
-    return trimmed(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
 
 // The key of a "key=value" line, or nothing for other lines.
 std::optional<std::string> keyOf(const std::string& line)
 {
-    const std::string text = trimmed(line);
+    const std::string text = trim(line);
     const std::size_t equals = text.find('=');
     if (text.empty() || text[0] == ';' || text[0] == '[' || equals == std::string::npos)
         return std::nullopt;
-    return trimmed(text.substr(0, equals));
+    return trim(text.substr(0, equals));
 }
 
 struct SectionRange {
@@ -146,7 +138,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
     if (!at)
         return defaultValue;
     const std::string& line = lines[*at];
-    return cp1252ToUtf8(unquoted(trimmed(line.substr(line.find('=') + 1))));
+    return cp1252ToUtf8(unquoted(trim(line.substr(line.find('=') + 1))));
 }
 
 int IniFile::readInteger(const std::string& section, const std::string& key, int defaultValue) const
@@ -167,8 +159,8 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
     Lines lines = load();
-    const std::string sectionName = utf8ToCp1252(trimmed(section));
-    const std::string keyName = utf8ToCp1252(trimmed(key));
+    const std::string sectionName = utf8ToCp1252(trim(section));
+    const std::string keyName = utf8ToCp1252(trim(key));
     const std::string bytes = utf8ToCp1252(value);
     const auto range = findSection(lines, sectionName);
     if (!range) {
@@ -179,7 +171,7 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     } else {
         // After the section's last non-blank line, so blank lines stay between sections.
         std::size_t insertAt = range->end;
-        while (insertAt > range->header + 1 && trimmed(lines[insertAt - 1]).empty())
+        while (insertAt > range->header + 1 && trim(lines[insertAt - 1]).empty())
             --insertAt;
         lines.insert(lines.begin() + static_cast<long>(insertAt), keyName + "=" + bytes);
     }

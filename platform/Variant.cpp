@@ -38,14 +38,6 @@ bool sameLetters(const std::string& text, const char* word)
     return i == text.size();
 }
 
-std::string trimmedText(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 Variant::Variant(bool value) : type_(varBoolean), integer_(value ? -1 : 0) {}
@@ -54,52 +46,21 @@ Variant::Variant(double value) : type_(varDouble), real_(value) {}
 Variant::Variant(const char* text) : type_(varOleStr), text_(text) {}
 Variant::Variant(std::string text) : type_(varOleStr), text_(std::move(text)) {}
 
-Variant Variant::null()
+Variant Variant::scalar(std::uint16_t type, std::int64_t integer, double real)
 {
     Variant v;
-    v.type_ = varNull;
+    v.type_ = type;
+    v.integer_ = integer;
+    v.real_ = real;
     return v;
 }
 
-Variant Variant::smallint(std::int16_t value)
-{
-    Variant v;
-    v.type_ = varSmallint;
-    v.integer_ = value;
-    return v;
-}
-
-Variant Variant::byte(std::uint8_t value)
-{
-    Variant v;
-    v.type_ = varByte;
-    v.integer_ = value;
-    return v;
-}
-
-Variant Variant::single(float value)
-{
-    Variant v;
-    v.type_ = varSingle;
-    v.real_ = value;
-    return v;
-}
-
-Variant Variant::currency(std::int64_t tenThousandths)
-{
-    Variant v;
-    v.type_ = varCurrency;
-    v.integer_ = tenThousandths;
-    return v;
-}
-
-Variant Variant::date(double dateTime)
-{
-    Variant v;
-    v.type_ = varDate;
-    v.real_ = dateTime;
-    return v;
-}
+Variant Variant::null() { return scalar(varNull, 0, 0); }
+Variant Variant::smallint(std::int16_t value) { return scalar(varSmallint, value, 0); }
+Variant Variant::byte(std::uint8_t value) { return scalar(varByte, value, 0); }
+Variant Variant::single(float value) { return scalar(varSingle, 0, value); }
+Variant Variant::currency(std::int64_t tenThousandths) { return scalar(varCurrency, tenThousandths, 0); }
+Variant Variant::date(double dateTime) { return scalar(varDate, 0, dateTime); }
 
 Variant Variant::array(int low, int high, std::uint16_t elementType)
 {
@@ -296,7 +257,7 @@ bool Variant::toBool() const
 {
     if (type_ != varOleStr)
         return toDouble() != 0;
-    const std::string word = trimmedText(text_);
+    const std::string word = trim(text_);
     if (sameLetters(word, "true"))
         return true;
     if (sameLetters(word, "false"))

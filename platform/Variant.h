@@ -90,6 +90,7 @@ public:
     bool operator==(const Variant& other) const;
 
 private:
+    static Variant scalar(std::uint16_t type, std::int64_t integer, double real);
     void requireArray() const;
     std::size_t offset(int index) const;
     std::int64_t toInteger(std::int64_t low, std::int64_t high) const;
