@@ -33,6 +33,14 @@ TEST_F(RegistryTest, StoresTextValuesUnderBackslashKeys)
     EXPECT_TRUE(std::filesystem::exists(folder / "registro.ini"));
 }
 
+TEST_F(RegistryTest, FirstWriteCreatesTheStoresFolder)
+{
+    setenv("BREVANE_REGISTRY", (folder / "novo" / "Tirn" / "registry.ini").c_str(), 1);
+    ASSERT_TRUE(registryWrite("SOFTWARE\\Tirn", "Versao", "4.0"));
+    EXPECT_EQ(registryRead("SOFTWARE\\Tirn", "Versao"), "4.0");
+    EXPECT_TRUE(std::filesystem::exists(folder / "novo" / "Tirn" / "registry.ini"));
+}
+
 TEST_F(RegistryTest, WindowsSocketsVersion)
 {
     EXPECT_EQ(windowsSocketsVersion(), "2.2");
