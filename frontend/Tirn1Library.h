@@ -1,6 +1,8 @@
 // Tirn1.so, loaded from the program folder for one identification and freed afterwards.
 #pragma once
 
+#include "identify/Tirn1.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ private:
 
 class Tirn1Library {
 public:
-    static constexpr const char* kLibraryFile = "Tirn1.so";
+    static constexpr const char* kLibraryFile = TIRN1_LIBRARY_FILE;
 
     // Nothing when `exeFolder` holds no Tirn1.so; raises ELibraryLoadError when it lacks an export.
     static std::unique_ptr<Tirn1Library> open(const std::string& exeFolder);
@@ -40,15 +42,11 @@ public:
     bool verify(IdentificationBuffers& buffers) const;
 
 private:
-    using Rot01 = int (*)(char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                          char*, char*);
-    using Rot02 = int (*)(char*, char*, char*, char*);
-
     explicit Tirn1Library(void* handle) : handle_(handle) {}
 
     void* handle_;
-    Rot01 rot01_ = nullptr;
-    Rot02 rot02_ = nullptr;
+    Tirn1Rot01 rot01_ = nullptr;
+    Tirn1Rot02 rot02_ = nullptr;
 };
 
 } // namespace frontend
