@@ -81,12 +81,10 @@ std::size_t formatToken(const std::string& format, std::size_t i, const DateTime
         lastWasHour = false;
         return used;
     case 'y':
-        if (run >= 4) {
-            out += padded(p.year, 4);
-            return 4;
-        }
-        out += padded(p.year % 100, 2);
-        return run >= 2 ? 2 : 1;
+        // "y" and "yy" give two digits, longer runs four.
+        out += run <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4);
+        lastWasHour = false;
+        return run;
     case 'h':
         out += wide ? padded(p.hour, 2) : std::to_string(p.hour);
         lastWasHour = true;
@@ -100,16 +98,15 @@ std::size_t formatToken(const std::string& format, std::size_t i, const DateTime
         lastWasHour = false;
         return used;
     case 'z':
-        if (run >= 3) {
-            out += padded(p.msec, 3);
-            return 3;
-        }
-        out += std::to_string(p.msec);
-        return 1;
+        out += run >= 3 ? padded(p.msec, 3) : std::to_string(p.msec);
+        lastWasHour = false;
+        return run >= 3 ? 3 : 1;
     case 't':
         out += formatDateTime(wide ? fs.longTimeFormat : fs.shortTimeFormat, encodeDateTime(p));
+        lastWasHour = false;
         return used;
     case 'c': {
+        lastWasHour = false;
         const double value = encodeDateTime(p);
         out += formatDateTime(fs.shortDateFormat, value);
         if (p.hour || p.minute || p.second || p.msec)

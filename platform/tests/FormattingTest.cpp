@@ -39,6 +39,8 @@ TEST(Formatting, DateFormats)
         {"hh:nn", sampleDate, "14:07"},
         {"hh:mm", sampleDate, "14:07"},          // "mm" after an hour means minutes
         {"mm/yyyy", sampleDate, "03/1999"},
+        {"yyy y", sampleDate, "1999 99"},
+        {"hh yy mm", sampleDate, "14 99 03"},    // only an hour right before makes "mm" minutes
         {"yyyymmdd'T'hhnnss", sampleDate, "19990305T140731"},
         {"\"dia\" d", sampleDate, "dia 5"},
         {"c", sampleDate, "05/03/1999 14:07:31"},
