@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QTextLayout>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -42,22 +43,6 @@ int radialAngle(const GdiRect& r, QPoint p)
     const double ry = std::max(1.0, r.height() / 2.0);
     const double radians = std::atan2((cy - p.y()) / ry, (p.x() - cx) / rx);
     return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
-}
-
-Qt::Alignment alignmentFor(unsigned flags)
-{
-    Qt::Alignment a = Qt::AlignLeft;
-    if (flags & DT_CENTER)
-        a = Qt::AlignHCenter;
-    else if (flags & DT_RIGHT)
-        a = Qt::AlignRight;
-    if (flags & DT_SINGLELINE) {
-        if (flags & DT_VCENTER)
-            return a | Qt::AlignVCenter;
-        if (flags & DT_BOTTOM)
-            return a | Qt::AlignBottom;
-    }
-    return a | Qt::AlignTop;
 }
 
 // The text as shown: "&" before a character marks it as the accelerator and "&&" shows one "&".
@@ -376,39 +361,85 @@ void GdiCanvas::textOut(int x, int y, const QString& text)
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+std::vector<GdiCanvas::TextLine> GdiCanvas::breakLines(const QString& text, int width, unsigned flags) const
+{
+    QString shown = (flags & DT_NOPREFIX) ? text : withoutPrefix(text);
+    shown.replace("\r\n", "\n");
+    if (flags & DT_SINGLELINE)
+        shown.replace(u'\n', u' ');
+    const QFontMetrics metrics(font_);
+    QTextOption option;
+    option.setWrapMode((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) ? QTextOption::WordWrap
+                                                                            : QTextOption::NoWrap);
+    option.setTabStopDistance(8 * metrics.averageCharWidth());
+    std::vector<TextLine> lines;
+    for (const QString& paragraph : shown.split(u'\n')) {
+        QTextLayout layout(paragraph, font_);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            // Blanks where a line breaks take no room, as with the Windows call.
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            qsizetype kept = part.size();
+            while (kept > 0 && part[kept - 1] == u' ')
+                --kept;
+            const int blanks = metrics.horizontalAdvance(part.mid(kept));
+            part.truncate(kept);
+            const int partWidth = part.contains(u'\t') ? qRound(line.naturalTextWidth()) - blanks
+                                                        : metrics.horizontalAdvance(part);
+            lines.push_back({part, partWidth});
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty() && lines.empty())
+            lines.push_back({QString(), 0});
+    }
+    return lines;
+}
+
 int GdiCanvas::drawText(const QString& text, GdiRect& r, unsigned flags)
 {
-    int qtFlags = static_cast<int>(alignmentFor(flags));
-    if (flags & DT_SINGLELINE)
-        qtFlags |= Qt::TextSingleLine;
-    else if (flags & DT_WORDBREAK)
-        qtFlags |= Qt::TextWordWrap;
-    if (flags & DT_EXPANDTABS)
-        qtFlags |= Qt::TextExpandTabs;
-    if (!(flags & DT_NOPREFIX))
-        qtFlags |= Qt::TextShowMnemonic;
-    if (flags & DT_NOCLIP)
-        qtFlags |= Qt::TextDontClip;
-    const QFontMetrics metrics(font_);
+    const bool wraps = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
+    const std::vector<TextLine> lines = breakLines(text, wraps ? r.width() : 1 << 20, flags);
+    const int lineHeight = QFontMetrics(font_).height();
+    const int height = static_cast<int>(lines.size()) * lineHeight;
     if (flags & DT_CALCRECT) {
-        const int width = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) ? std::max(1, r.width()) : 1 << 20;
-        const QRect bounds = metrics.boundingRect(QRect(r.left, r.top, width, 1 << 20),
-                                                  qtFlags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
-                                                  text);
-        const int height = text.isEmpty() ? metrics.height() : bounds.height();
-        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE))
-            r.right = r.left + metrics.horizontalAdvance((flags & DT_NOPREFIX) ? text : withoutPrefix(text));
-        else
-            r.right = r.left + std::max(0, bounds.width());
+        int widest = 0;
+        for (const TextLine& line : lines)
+            widest = std::max(widest, line.width);
+        r.right = r.left + widest;
         r.bottom = r.top + height;
         return height;
     }
+    int y = r.top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            y = r.top + (r.height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            y = r.bottom - lineHeight;
+    }
+    painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!(flags & DT_NOCLIP))
+        painter_.setClipRect(toQRect(r), Qt::IntersectClip);
     painter_.setFont(font_);
     painter_.setPen(textColor_);
-    QRect drawn;
-    painter_.drawText(toQRect(r), qtFlags, text, &drawn);
-    return drawn.height();
+    const bool underlineAccelerator = !(flags & DT_NOPREFIX) && lines.size() == 1;
+    for (const TextLine& line : lines) {
+        int x = r.left;
+        if (flags & DT_CENTER)
+            x = r.left + (r.width() - line.width) / 2;
+        else if (flags & DT_RIGHT)
+            x = r.right - line.width;
+        const QRect box(x, y, line.width + lineHeight, lineHeight);
+        if (underlineAccelerator)
+            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs, text);
+        else
+            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, line.text);
+        y += lineHeight;
+    }
+    painter_.restore();
+    return height;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -110,11 +111,18 @@ public:
     void textOut(int x, int y, const QString& text);
     // Lays out text in `r` by the DT_ flags and returns the text height; with DT_CALCRECT nothing
     // is drawn and `r` is set to the text's extent ("&" marks an accelerator unless DT_NOPREFIX).
+    // Lines are one character cell apart, without the font's external leading.
     int drawText(const QString& text, GdiRect& r, unsigned flags);
 
     QPainter& painter() { return painter_; }
 
 private:
+    struct TextLine {
+        QString text;
+        int width;
+    };
+    // The lines text falls into, each one character cell high, as the text drawing call breaks them.
+    std::vector<TextLine> breakLines(const QString& text, int width, unsigned flags) const;
     void applyPen();
     void applyBrush();
     void applyNoPen();

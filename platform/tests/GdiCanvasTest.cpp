@@ -153,11 +153,19 @@ TEST(GdiCanvas, TextMeasuresByPixelHeightAndPrefix)
     EXPECT_EQ(plain.width(), c.textExtent("Sim").width());
     EXPECT_EQ(prefixed.width(), plain.width());
     EXPECT_GT(literal.width(), plain.width());
-    GdiRect wrapped{0, 0, 60, 0};
+    GdiRect wrapped{0, 0, 120, 0};
     const int height = c.drawText("uma frase bem mais longa que a largura", wrapped,
                                   platform::DT_CALCRECT | platform::DT_WORDBREAK);
     EXPECT_EQ(wrapped.height(), height);
-    EXPECT_GE(height, 3 * c.textExtent("u").height());
+    const int lineHeight = c.textExtent("u").height();
+    EXPECT_GE(height, 2 * lineHeight);
+    EXPECT_EQ(height % lineHeight, 0); // lines one cell apart
+    EXPECT_LE(wrapped.width(), 120);
+    GdiRect twoLines{0, 0, 0, 0};
+    EXPECT_EQ(c.drawText("um\ndois", twoLines, platform::DT_CALCRECT), 2 * lineHeight);
+    EXPECT_EQ(twoLines.width(), c.textExtent("dois").width());
+    GdiRect oneLine{0, 0, 0, 0};
+    EXPECT_EQ(c.drawText("um\ndois", oneLine, platform::DT_CALCRECT | platform::DT_SINGLELINE), lineHeight);
     // A positive height is the whole cell.
     const QFont cell = GdiCanvas::gdiFont("Arial", 20);
     const QFontMetrics metrics(cell);
