@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view Magic = "FETIRN2";
 constexpr std::size_t VersionPosition = 6;
 constexpr std::size_t VersionLength = 3;
+constexpr std::size_t TypeCodeLength = 3;
 constexpr std::size_t TypeLineLength = 5;
 constexpr std::size_t MaxTaxpayerLine = 20;
 constexpr std::size_t MaxTaxpayerNumber = 19;
@@ -36,6 +37,9 @@ public:
     void run();
 
 private:
+    bool readIdentification();
+    void readType(bool oldIdentification);
+    void readApplicant();
     std::string_view next(const std::string& failure);
     [[noreturn]] void fail(const std::string& text, const char* code = CodeNotIdentified)
     {
@@ -67,39 +71,50 @@ void HeaderReader::run()
 {
     if (!reader_.isOpen())
         fail(withPath("Erro na abertura do arquivo "), CodeCannotOpen);
+    const bool oldIdentification = readIdentification();
+    readType(oldIdentification);
+    readApplicant();
+    result_.message = "Documento identificado";
+}
+
+// Lines 1 to 3; true when line 2 marks a form older than the current magic.
+bool HeaderReader::readIdentification()
+{
     const std::string readFailure = withPath("Erro na leitura do arquivo ");
     next(readFailure);
-
-    const std::string identificationLine(next(readFailure));
-    const bool oldIdentification = std::string_view(identificationLine).substr(0, Magic.size()) <= Magic;
-    if (identificationLine.size() > VersionPosition
-        && std::isdigit(static_cast<unsigned char>(identificationLine[VersionPosition])))
-        result_.formVersion = std::string(withoutLineEnd(
-            std::string_view(identificationLine).substr(VersionPosition, VersionLength)));
-
-    const std::string_view kindLine = next(withPath(invalidIdentification(identificationLine)));
+    const std::string line(next(readFailure));
+    if (line.size() > VersionPosition && std::isdigit(static_cast<unsigned char>(line[VersionPosition])))
+        result_.formVersion = std::string(withoutLineEnd(std::string_view(line).substr(VersionPosition, VersionLength)));
+    const std::string_view kindLine = next(withPath(invalidIdentification(line)));
     result_.documentKind = bounded(withoutLineEnd(kindLine), 1);
+    return std::string_view(line).substr(0, Magic.size()) <= Magic;
+}
 
-    std::string_view typeLine;
-    if (!reader_.readLine(typeLine) || typeLine.size() != TypeLineLength) {
+// Line 4: three characters and CR LF, nothing else.
+void HeaderReader::readType(bool oldIdentification)
+{
+    std::string_view line;
+    if (!reader_.readLine(line) || line.size() != TypeLineLength) {
         result_.documentKind.clear();
         fail(withPath("Tipo de Documento Invalido nao e' nem Curriculum e nem Solicitacao "));
     }
-    if (oldIdentification && startsWith(typeLine, ObsoleteType))
+    if (oldIdentification && startsWith(line, ObsoleteType))
         fail("Este arquivo foi gerado por uma versao obsoleta! "
              "Obtenha uma versao atualizada a partir do site do Tirn");
-    result_.typeCode = bounded(withoutLineEnd(typeLine), VersionLength);
+    result_.typeCode = bounded(withoutLineEnd(line), TypeCodeLength);
+}
 
+// Lines 5 to 8.
+void HeaderReader::readApplicant()
+{
     std::string_view taxpayerLine;
     if (!reader_.readLine(taxpayerLine) || taxpayerLine.size() > MaxTaxpayerLine)
         fail(withPath("CPF/CGC errado ! "));
     result_.taxpayerNumber = bounded(withoutLineEnd(taxpayerLine), MaxTaxpayerNumber);
-
     result_.projectTitle = bounded(withoutLineEnd(next(withPath("Erro na leitura do titulo do projeto "))));
     result_.applicantName = bounded(withoutLineEnd(next(withPath("Erro na leitura do nome do solicitante "))));
     result_.identityDocumentType = bounded(withoutLineEnd(
         next(withPath("Erro na leitura do tipo do doc.de identificacao do solicitante "))));
-    result_.message = "Documento identificado";
 }
 
 } // namespace
