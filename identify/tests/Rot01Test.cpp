@@ -143,6 +143,13 @@ TEST_F(Rot01, OpensTheRealNameAndUpperCasesOnlyTheMessage)
     const Rot01Outcome outcome = tirn1.rot01("a", "Curto.txt");
     EXPECT_EQ(outcome.message, "Erro na leitura do titulo do projeto A:CURTO.TXT");
 
+    // Names are UTF-8 on disk; only ASCII letters change case, and what Windows-1252 lacks shows as "?".
+    drive.write("formul\u00e1rio.txt", firstLines(validForm(), 5));
+    EXPECT_EQ(tirn1.rot01("A", "formul\u00e1rio.txt").message,
+              "Erro na leitura do titulo do projeto A:FORMUL\u00e1RIO.TXT");
+    drive.write("\u65e5\u672c.txt", firstLines(validForm(), 5));
+    EXPECT_EQ(tirn1.rot01("A", "\u65e5\u672c.txt").message, "Erro na leitura do titulo do projeto A:??.TXT");
+
     const Rot01Outcome missing = tirn1.rot01("A", "curto.txt");
     EXPECT_EQ(missing.code, "0001");
     EXPECT_EQ(missing.message, "Erro na abertura do arquivo A:CURTO.TXT");
