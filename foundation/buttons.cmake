@@ -23,3 +23,7 @@ tirn_test(NAME foundation_colorbutton_gallery LABEL gui XVFB
   SOURCES ${_b}/tests/ColorButtonGalleryTest.cpp LIBS foundation)
 tirn_test(NAME foundation_qorbutton_test LABEL gui
   SOURCES ${_b}/tests/qorButtonTest.cpp LIBS foundation)
+tirn_test(NAME foundation_colorpanel_test LABEL gui
+  SOURCES ${_b}/tests/ColorPanelTest.cpp LIBS foundation)
+tirn_test(NAME foundation_wavesound_test LABEL unit
+  SOURCES ${_b}/tests/WaveSoundTest.cpp LIBS foundation)

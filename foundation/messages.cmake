@@ -7,3 +7,5 @@ target_sources(foundation PRIVATE
 
 tirn_test(NAME foundation_qordialogs_test LABEL gui
   SOURCES ${_m}/tests/qorDialogsTest.cpp LIBS foundation)
+tirn_test(NAME foundation_qordialogs_gallery LABEL gui XVFB
+  SOURCES ${_m}/tests/qorDialogsGalleryTest.cpp LIBS foundation)
