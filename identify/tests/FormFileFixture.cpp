@@ -43,6 +43,21 @@ char charAt(std::string_view line, std::size_t position)
 
 } // namespace
 
+FormHeader oldCurriculumHeader()
+{
+    FormHeader header;
+    header.typeCode = "090";
+    return header;
+}
+
+FormHeader obsoleteHeader()
+{
+    FormHeader header;
+    header.identification = "FETIRN1xx";
+    header.typeCode = "010";
+    return header;
+}
+
 std::string FormFile::bytes() const
 {
     std::string all;

@@ -21,6 +21,11 @@ struct FormHeader {
     std::string identityDocumentType = "Carteira de identidade";
 };
 
+// Headers the front-end turns away after identification: the old curriculum program's
+// form (type "090") and a form of an obsolete version ("FETIRN1..." with type "010").
+FormHeader oldCurriculumHeader();
+FormHeader obsoleteHeader();
+
 // A form file as physical lines without their ends, with the places of its checksum lines.
 struct FormFile {
     std::vector<std::string> lines;

@@ -78,8 +78,9 @@ TEST_F(Rot01, TellsEachDamagedHeaderApart)
     lfOnly.lineEnd = "\n";
     const std::string path = "A:FORM.TXT";
     const std::vector<Rot01Case> cases = {
-        {"obsolete", validForm(withLine2("FETIRN1xx", "010")).bytes(), NotIdentified,
+        {"obsolete", validForm(obsoleteHeader()).bytes(), NotIdentified,
          "Este arquivo foi gerado por uma versao obsoleta! Obtenha uma versao atualizada a partir do site do Tirn"},
+        {"old curriculum form", validForm(oldCurriculumHeader()).bytes(), Ok, "Documento identificado"},
         {"newer magic with 010", validForm(withLine2("FETIRN3xx", "010")).bytes(), Ok, "Documento identificado"},
         {"old magic, other type", validForm(withLine2("FETIRN1xx", "011")).bytes(), Ok, "Documento identificado"},
         {"type line LF only", lfOnly.bytes(), NotIdentified,
@@ -115,7 +116,7 @@ TEST_F(Rot01, TellsEachDamagedHeaderApart)
 
 TEST_F(Rot01, KeepsWhatWasReadBeforeAFailure)
 {
-    const Rot01Outcome obsolete = identify(validForm(withLine2("FETIRN1xx", "010")).bytes());
+    const Rot01Outcome obsolete = identify(validForm(obsoleteHeader()).bytes());
     EXPECT_EQ(obsolete.version, "1xx");
     EXPECT_EQ(obsolete.documentKind, "C");
     EXPECT_EQ(obsolete.typeCode, "");
@@ -127,6 +128,13 @@ TEST_F(Rot01, KeepsWhatWasReadBeforeAFailure)
     const Rot01Outcome badTaxpayer = identify(validForm(withTaxpayer(std::string(19, '1'))).bytes());
     EXPECT_EQ(badTaxpayer.typeCode, "101");
     EXPECT_EQ(badTaxpayer.taxpayerNumber, "");
+}
+
+TEST_F(Rot01, GivesTheOldCurriculumTypeForTheFrontEndToTurnAway)
+{
+    const Rot01Outcome outcome = identify(validForm(oldCurriculumHeader()).bytes());
+    EXPECT_EQ(outcome.code, "");
+    EXPECT_EQ(outcome.typeCode, "090");
 }
 
 TEST_F(Rot01, TakesTheVersionOnlyFromADigit)
