@@ -213,6 +213,21 @@ TEST_F(Rot01, TurnsWindows1252FieldsIntoUtf8ThatFitsTheBuffers)
     EXPECT_TRUE(outcome.buffersIntact);
 }
 
+TEST_F(Rot01, CountsTheCarriageReturnInItsReadsOf1023Characters)
+{
+    FormHeader header;
+    header.projectTitle = std::string(1021, 't');
+    EXPECT_EQ(identify(validForm(header).bytes()).applicantName, "Maria Aparecida da Silva");
+
+    // 1022 characters and the CR fill a read; the LF alone makes line 7.
+    header.projectTitle = std::string(1022, 't');
+    const Rot01Outcome outcome = identify(validForm(header).bytes());
+    EXPECT_EQ(outcome.code, "");
+    EXPECT_EQ(outcome.projectTitle, std::string(254, 't'));
+    EXPECT_EQ(outcome.applicantName, "");
+    EXPECT_EQ(outcome.identityDocumentType, "Maria Aparecida da Silva");
+}
+
 TEST_F(Rot01, CutsLongFieldsToTheirBuffers)
 {
     FormHeader header;
