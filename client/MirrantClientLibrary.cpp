@@ -9,7 +9,7 @@
 #include "client/MirrantClientPrincipal.h"
 #include "client/MirrantClientState.h"
 #include "client/ValidationManager.h"
-#include "foundation/Dialogs.h"
+#include "foundation/qorDialogs.h"
 #include "platform/Files.h"
 
 #include <cstdio>
@@ -32,13 +32,7 @@ void report(foundation::TMessageKind kind, const std::string& text)
         std::fprintf(stderr, "MirrantClient: %s\n", text.c_str());
         return;
     }
-    foundation::MessageDlg(text, kind, {foundation::mbOK}, 0);
-}
-
-bool fileExists(const std::string& name)
-{
-    std::error_code ignored;
-    return !name.empty() && std::filesystem::is_regular_file(name, ignored);
+    foundation::MessageDlg(text, kind, foundation::MessageButtons({foundation::mbOK}), 0);
 }
 
 // Trim in the runtime library's manner: every control character and blank at both ends.

@@ -27,13 +27,13 @@ constexpr std::array<const char*, ReceiptFooterCount> DefaultFooter = {
     "Fax (61) 3210-4001",
 };
 
+} // namespace
+
 bool fileExists(const std::string& name)
 {
     std::error_code ignored;
     return !name.empty() && std::filesystem::is_regular_file(name, ignored);
 }
-
-} // namespace
 
 LibraryState& libraryState()
 {

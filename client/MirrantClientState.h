@@ -47,6 +47,9 @@ void InitializeLibraryState(LibraryState& state);
 // The agency's own receipt footer lines, 1..12.
 void SetDefaultReceiptFooter(platform::Variant& footer);
 
+// Whether the name is that of an existing file (a folder is none).
+bool fileExists(const std::string& name);
+
 // Whether a server can be reached: an explicit host and port, or else a server list file.
 bool ConnectionDataUsable(const LibraryState& state);
 

@@ -6,6 +6,7 @@
 #include "platform/DynamicLibrary.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -33,14 +34,20 @@ protected:
 
     void defineServer() { mc.DefineComServer(Short("127.0.0.1"), 2001, 0); }
 
-    // Runs call, which must show exactly one message window, and returns that window's text.
+    // Runs call, which must show exactly one error message, and returns the message's text.
     template <typename Call>
     std::string withMessage(Call call)
     {
         testsupport::ModalAnswerer answerer;
-        answerer.click(MessageWindow, QStringLiteral("btn_OK"));
+        QString text;
+        answerer.expect(MessageWindow, [&](QWidget* window) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Erro"));
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
+                text = label->text();
+            testsupport::ModalAnswerer::clickChild(window, QStringLiteral("btn_OK"));
+        });
         call();
-        return answerer.texts().value(0).toStdString();
+        return text.toStdString();
     }
 
     static inline platform::LibraryHandle library = nullptr;

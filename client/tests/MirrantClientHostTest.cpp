@@ -2,6 +2,8 @@
 #include "MirrantClientExports.h"
 
 #include "TestFolder.h"
+#include "compression/QorCompress.h"
+#include "platform/ExeFolder.h"
 #include "platform/DynamicLibrary.h"
 
 #include <QAbstractButton>
@@ -54,13 +56,10 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        QStringList labels;
-        for (auto* label : modal->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                labels << label->text();
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("Message"));
         {
             std::lock_guard lock(mutex_);
-            texts_.push_back(labels.join("\n").toStdString());
+            texts_.push_back(label ? label->text().toStdString() : std::string());
         }
         modal->close();
     }
@@ -166,4 +165,34 @@ TEST(MirrantClientNoDisplayTest, FailsClearlyWithoutADisplay)
         },
         ::testing::ExitedWithCode(0),
         "computador receptor de arquivos estão incorretos.(.|\n)*não há tela disponível");
+}
+
+// Run by the next test from a copy of this program in a folder whose "Trabalho" is a file.
+TEST_F(MirrantClientHostTest, InsideAProgramFolderWithoutRoomForTheWorkFolder)
+{
+    const QByteArray package = qgetenv("MIRRANT_SENT_PACKAGE");
+    if (package.isEmpty())
+        GTEST_SKIP() << "runs only from the copy made by NoWorkFolderGives16";
+    MessageCloser closer;
+    EXPECT_EQ(mc.FileSent(Short(package.toStdString())), MIRRANT_WORK_FOLDER_FAILED);
+    ASSERT_EQ(closer.texts().size(), 1u);
+    EXPECT_EQ(closer.texts()[0], "Erro ao criar o diretório temporário de trabalho. Esta operação será cancelada.");
+}
+
+TEST_F(MirrantClientHostTest, NoWorkFolderGives16)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = folder.path() / "host";
+    fs::copy_file(platform::exeFolder() + "client_mirrant_client_host_test", program);
+    folder.write("Trabalho", "a file where the work folder should be");
+    const std::vector<std::string> files = {folder.write("pacote/header.cfg", "[Documento]\r\n").string(),
+                                            folder.write("pacote/protocolo.rec", "[Documento]\r\n").string()};
+    const std::string package = (folder.path() / "PEDIDO.bvx").string();
+    compression::qor::CreateArchiveFromFiles(files, (folder.path() / "pacote").string(), package, true);
+
+    const std::string command = "MIRRANT_SENT_PACKAGE='" + package + "' '" + program.string() +
+                                "' --gtest_filter='*InsideAProgramFolderWithoutRoomForTheWorkFolder' > '" +
+                                (folder.path() / "output.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(folder.path() / "output.txt");
+    EXPECT_NE(testsupport::readFile(folder.path() / "output.txt").find("[  PASSED  ] 1 test"), std::string::npos);
 }

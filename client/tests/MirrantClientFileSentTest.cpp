@@ -1,0 +1,144 @@
+// FileSent and the receipt's sent-state check on real packages written by the archive routines.
+#include "client/MirrantClient.h"
+#include "client/MirrantClientLibrary.h"
+#include "client/MirrantClientState.h"
+
+#include "ModalAnswerer.h"
+#include "TestFolder.h"
+#include "compression/QorCompress.h"
+#include "foundation/GeneralUtilities.h"
+
+#include <QLabel>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace client;
+using platform::Variant;
+
+namespace {
+
+// A protocol record as the library writes it: Windows-1252 ini text with CRLF lines.
+const std::string Record =
+    "[Documento]\r\n"
+    "Nome Arquivo=PEDIDO.bvx\r\n"
+    "Tamanho Arquivo=2048\r\n"
+    "Endere\xE7o Host=127.0.0.2\r\n"
+    "N\xFAmero Protocolo=2026/000123\r\n"
+    "Final Transmiss\xE3o=05/03/1999 14:07:31\r\n"
+    "Nome Solicita\xE7\xE3o=Bolsa de Pesquisa\r\n"
+    "Vers\xE3o Solicita\xE7\xE3o=1.0\r\n"
+    "Mensagem Solicita\xE7\xE3o=Envie os anexos<CRLF>pelo correio\r\n"
+    "[Usu\xE1rio]\r\n"
+    "Identifica\xE7\xE3o Solicitante=123.456.789-09\r\n"
+    "Nome Solicitante=Jo\xE3o da Silva\r\n";
+
+class MirrantClientFileSentTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitializeLibraryState(libraryState()); }
+    void TearDown() override { InitializeLibraryState(libraryState()); }
+
+    static LibraryState& state() { return libraryState(); }
+
+    // A package of a header, a form file and, when given, a protocol record (stored last).
+    std::string package(const std::string& name, const std::string& record)
+    {
+        const auto dir = folder.path() / (name + ".files");
+        std::vector<std::string> files = {folder.write(name + ".files/header.cfg", "[Documento]\r\n").string(),
+                                          folder.write(name + ".files/PEDIDO.TXT", "FETIRN2\r\n").string()};
+        if (!record.empty())
+            files.push_back(folder.write(name + ".files/protocolo.rec", record).string());
+        const std::string path = (folder.path() / name).string();
+        compression::qor::CreateArchiveFromFiles(files, dir.string(), path, true);
+        return path;
+    }
+
+    // Runs call expecting one error message, whose text it returns.
+    template <typename Call>
+    std::string withMessage(Call call)
+    {
+        testsupport::ModalAnswerer answerer;
+        QString text;
+        answerer.expect(QStringLiteral("FormMensagem"), [&](QWidget* window) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Erro"));
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
+                text = label->text();
+            testsupport::ModalAnswerer::clickChild(window, QStringLiteral("btn_OK"));
+        });
+        call();
+        return text.toStdString();
+    }
+
+    testsupport::TestFolder folder;
+};
+
+} // namespace
+
+TEST_F(MirrantClientFileSentTest, APackageWithoutRecordIsNotSent)
+{
+    const std::string pedido = package("PEDIDO.bvx", "");
+    state().protocolData.put(1, Variant("antes"));
+    EXPECT_EQ(FileSent(pedido), MIRRANT_NOT_SENT);
+    EXPECT_FALSE(state().fileHasProtocol);
+    EXPECT_TRUE(state().fileSentAsked);
+    EXPECT_EQ(state().protocolData.get(1).toText(), "antes");
+}
+
+TEST_F(MirrantClientFileSentTest, ASentPackageLoadsItsProtocolData)
+{
+    const std::string pedido = package("PEDIDO.bvx", Record);
+    state().protocolData.put(9, Variant("nove"));
+    state().protocolData.put(14, Variant("mensagem de outro formulário"));
+    EXPECT_EQ(FileSent(pedido), MIRRANT_ALREADY_SENT);
+    EXPECT_TRUE(state().fileHasProtocol);
+    EXPECT_TRUE(state().fileSentAsked);
+    const char* const expected[] = {"PEDIDO.bvx", "127.0.0.2", "2026/000123", "05/03/1999 14:07:31",
+                                    "Bolsa de Pesquisa", "1.0", "123.456.789-09", "João da Silva"};
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(state().protocolData.get(i).toText(), expected[i - 1]) << i;
+    EXPECT_EQ(state().protocolData.get(9).toText(), "nove");
+    EXPECT_TRUE(state().protocolData.get(14).isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(foundation::WorkFolder() + "protocolo.rec"));
+}
+
+TEST_F(MirrantClientFileSentTest, DamagedPackagesAreReportedWithTheirCodes)
+{
+    // The record's coded bytes end the file: spoiling them spoils only the record.
+    const std::string damaged = package("DANIFICADO.bvx", Record + std::string(4000, 'x'));
+    {
+        std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-40, std::ios::end);
+        file.write("\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA", 16);
+    }
+    std::uint8_t result = 0;
+    EXPECT_EQ(withMessage([&] { result = FileSent(damaged); }),
+              "Erro ao extrair o arquivo de protocolo durante a verificação de reenvio do arquivo. "
+              "Esta operação será cancelada.");
+    EXPECT_EQ(result, MIRRANT_PROTOCOL_EXTRACTION_FAILED);
+    EXPECT_FALSE(state().fileSentAsked);
+
+    const std::string garbage = folder.write("LIXO.bvx", "isto não é um pacote").string();
+    EXPECT_EQ(withMessage([&] { result = FileSent(garbage); }),
+              "Erro ao procurar o arquivo de protocolo durante a verificação de reenvio do arquivo. "
+              "Esta operação será cancelada.");
+    EXPECT_EQ(result, MIRRANT_PROTOCOL_SEARCH_FAILED);
+    EXPECT_FALSE(state().fileSentAsked);
+}
+
+TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
+{
+    const std::string notSent = package("NOVO.bvx", "");
+    const std::string sent = package("PEDIDO.bvx", Record);
+
+    // The question was answered for another package: the receipt does not ask again.
+    EXPECT_EQ(FileSent(notSent), MIRRANT_NOT_SENT);
+    PrintComReceipt(sent);
+    EXPECT_TRUE(state().protocolData.get(1).isEmpty());
+
+    // Not asked yet: the receipt asks, and loads the protocol data of the sent package.
+    InitializeLibraryState(state());
+    PrintComReceipt(sent);
+    EXPECT_TRUE(state().fileSentAsked);
+    EXPECT_TRUE(state().fileHasProtocol);
+    EXPECT_EQ(state().protocolData.get(3).toText(), "2026/000123");
+}
