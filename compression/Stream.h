@@ -17,6 +17,8 @@ public:
     virtual std::int64_t position() const = 0;
     virtual void seek(std::int64_t position) = 0;
     virtual std::int64_t size() const = 0;
+    // Finishes writing; raises EStreamError when written data could not be kept.
+    virtual void close() {}
 
     std::int64_t remaining() const { return size() - position(); }
     // Reads exactly count bytes or returns false (position then undefined).
@@ -62,7 +64,7 @@ public:
     void seek(std::int64_t position) override;
     std::int64_t size() const override;
     // Flushes and closes; raises EStreamError when buffered data could not be written.
-    void close();
+    void close() override;
 
 private:
     std::FILE* file_ = nullptr;

@@ -9,3 +9,6 @@ tirn_test(NAME compression_lha_external_test LABEL external
 if(TARGET compression_lha_external_test)
   target_compile_definitions(compression_lha_external_test PRIVATE COMPRESSION_ASSETS="${COMPRESSION_ASSETS}")
 endif()
+tirn_test(NAME compression_archiver_test LABEL unit
+  SOURCES tests/CodecTestSupport.h tests/CodecTestSupport.cpp tests/ArchiverTest.cpp
+  LIBS compression)
