@@ -110,6 +110,17 @@ TEST_F(ConnectionNegotiationTest, UnreachableServerIsDisabledAndAnotherPicked)
     EXPECT_FALSE(broker_.Servers.items[0].Enabled);
 }
 
+TEST_F(ConnectionNegotiationTest, ServerNameThatGivesNoTargetNeverReusesThePreviousOne)
+{
+    startServers({busyScript(), ReceptionScript{}});
+    broker_.Servers.items.insert(broker_.Servers.items.begin() + 1, {"_sem_alvo", servers_[0]->port(), true});
+    const client::NegotiationResult result = negotiate();
+    EXPECT_EQ(result.connectCode, 0);
+    EXPECT_EQ(result.lastHost, "127.0.0.2");
+    EXPECT_FALSE(broker_.Servers.items[1].Enabled);
+    EXPECT_EQ(calledAccepting(0), 1u);
+}
+
 TEST_F(ConnectionNegotiationTest, NothingReachableFailsTheOpen)
 {
     broker_.Servers.items = {{"127.0.0.1", closedPort("127.0.0.1"), true}, {"127.0.0.2", closedPort("127.0.0.2"), true}};

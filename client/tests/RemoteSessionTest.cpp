@@ -107,8 +107,9 @@ TEST(RemoteSessionTest, MalformedRepliesAreFaultsThatCloseTheSocket)
         session.open("127.0.0.1", peer.port(), wire::ServerClassId, wire::ServerName, ShortTimeouts);
         client::MirrantServer remote(session);
         EXPECT_THROW(remote.ValidFile(0), client::ETransportError);
-        if (std::string(name) != "result of the wrong kind")
+        if (std::string(name) != "result of the wrong kind") {
             EXPECT_FALSE(session.isOpen());
+        }
         session.close();
     }
 }

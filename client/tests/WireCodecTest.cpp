@@ -116,8 +116,12 @@ TEST(WireCodecTest, MalformedValuesAreRefusedWithoutReadingPastTheEnd)
         deep.insert(deep.end(), {0x0C, 0x20, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
     deep.insert(deep.end(), {0, 0, 0, 0});
 
+    Bytes manyShorts{0x02, 0x20, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0, 0x20, 0, 0x02, 0, 0x40, 0};
+    manyShorts.resize(manyShorts.size() + (0x200001u * 2));
+
     const std::vector<std::pair<const char*, Bytes>> cases{
         {"empty payload", {}},
+        {"more elements than one payload may hold", manyShorts},
         {"short type word", {3, 0}},
         {"short int32", {3, 0, 0, 0, 1, 2}},
         {"text count past the end", {8, 0, 0, 0, 100, 0, 0, 0, 0x41, 0}},

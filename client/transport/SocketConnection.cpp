@@ -45,6 +45,9 @@ void TSocketConnection::Open()
     }
     for (;;) {
         const ServerItem server = ObjectBroker->pickServer();
+        // A name that gives no target must not reuse the previous server's.
+        address_.clear();
+        host_.clear();
         SetConnectionServer(*this, server.ComputerName, server.Port);
         try {
             openTarget();

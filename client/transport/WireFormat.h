@@ -48,6 +48,9 @@ constexpr std::size_t rawElementSize(std::uint32_t type)
 
 // Arrays and variants nest; deeper values than this are refused before they exhaust the stack.
 inline constexpr int MaxNesting = 16;
+// Values one payload may hold, array elements included (a byte array counts once), so that a
+// small block cannot make the reader build millions of variants.
+inline constexpr std::size_t MaxValuesPerPayload = 1u << 20;
 
 // Invoke request fields before the arguments.
 inline constexpr std::int32_t CallFlagsMethod = 1;

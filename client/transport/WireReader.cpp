@@ -38,6 +38,18 @@ std::string typeText(std::uint32_t word)
 
 } // namespace
 
+WireReader::WireReader(const std::uint8_t* data, std::size_t size)
+    : data_(data), size_(size), valuesLeft_(wire::MaxValuesPerPayload)
+{
+}
+
+void WireReader::spend(std::uint64_t values)
+{
+    if (values > valuesLeft_)
+        fault("valores demais num bloco");
+    valuesLeft_ -= values;
+}
+
 const std::uint8_t* WireReader::take(std::size_t count)
 {
     if (count > size_ - at_)
@@ -109,6 +121,7 @@ Variant WireReader::array(std::uint32_t elementType, int depth)
         const std::uint8_t* data = take(byteCount);
         if (elementType == platform::varByte)
             return Variant::byteArray(low, std::vector<std::uint8_t>(data, data + byteCount));
+        spend(static_cast<std::uint64_t>(count));
         WireReader elements(data, byteCount);
         Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
         for (std::int64_t i = 0; i < count; ++i)
@@ -119,6 +132,7 @@ Variant WireReader::array(std::uint32_t elementType, int depth)
         fault("array de tipo " + typeText(elementType));
     if (static_cast<std::uint64_t>(count) > (size_ - at_) / 4)
         fault("array maior que o bloco");
+    spend(static_cast<std::uint64_t>(count));
     Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
     for (std::int64_t i = 0; i < count; ++i)
         result.put(static_cast<int>(low + i), value(depth + 1));
@@ -129,6 +143,7 @@ Variant WireReader::value(int depth)
 {
     if (depth > wire::MaxNesting)
         fault("valores aninhados demais");
+    spend(1);
     const std::uint32_t typeWord = word();
     const std::uint32_t type = typeWord & wire::TypeMask;
     if ((typeWord & ~(wire::TypeMask | wire::ArrayFlag)) != 0)

@@ -18,7 +18,7 @@ struct WireReference {
 // Reads values from a payload it does not own. Every fault raises EWireFormatError.
 class WireReader {
 public:
-    WireReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    WireReader(const std::uint8_t* data, std::size_t size);
 
     platform::Variant value();
     std::int32_t int32Value();
@@ -38,10 +38,12 @@ private:
     std::string textData();
     std::uint32_t word();
     const std::uint8_t* take(std::size_t count);
+    void spend(std::uint64_t values);
 
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
+    std::uint64_t valuesLeft_;
 };
 
 } // namespace client

@@ -8,7 +8,7 @@
 namespace standins {
 
 ReceptionServer::ReceptionServer(const std::string& address, int port, ReceptionScript script)
-    : address_(address), script_(std::move(script))
+    : address_(address), script_(std::make_shared<const ReceptionScript>(std::move(script)))
 {
     if (!platform::isLoopbackIPv4(address))
         throw std::invalid_argument("O servidor de recepção só escuta em 127.0.0.x: " + address);
@@ -69,11 +69,12 @@ bool ReceptionServer::pause(std::chrono::milliseconds delay)
 
 void ReceptionServer::setScript(const ReceptionScript& script)
 {
+    auto fresh = std::make_shared<const ReceptionScript>(script);
     std::lock_guard lock(mutex_);
-    script_ = script;
+    script_ = std::move(fresh);
 }
 
-ReceptionScript ReceptionServer::script() const
+std::shared_ptr<const ReceptionScript> ReceptionServer::script() const
 {
     std::lock_guard lock(mutex_);
     return script_;

@@ -36,7 +36,8 @@ public:
     void stop();
 
     void setScript(const ReceptionScript& script);
-    ReceptionScript script() const;
+    // The script as it is now; a later setScript does not change the copy handed out.
+    std::shared_ptr<const ReceptionScript> script() const;
 
     std::vector<LoggedCall> calls() const;
     // Names of the calls in the log, in order.
@@ -62,7 +63,7 @@ private:
     platform::TcpListener listener_;
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
-    ReceptionScript script_;
+    std::shared_ptr<const ReceptionScript> script_;
     std::vector<LoggedCall> log_;
     std::map<std::string, std::vector<std::uint8_t>> received_;
     std::function<void(const LoggedCall&)> sink_;

@@ -113,7 +113,8 @@ void ReceptionSession::run()
         } catch (const platform::VariantError& error) {
             outcome = {errorBlock(error.what()), true};
         }
-        if (!outcome.reply.empty() && !server_.pause(server_.script().delay))
+        const std::chrono::milliseconds delay = server_.script()->delay;
+        if (!outcome.reply.empty() && delay.count() > 0 && !server_.pause(delay))
             return;
         try {
             send(outcome);
@@ -217,7 +218,8 @@ ReceptionSession::Outcome ReceptionSession::invoke(WireReader& reader)
         return {WireWriter(wire::replySignature(wire::actInvoke)).int32Value(static_cast<std::int32_t>(0x80020003)).take()};
 
     const Method& method = Methods[static_cast<std::size_t>(id - 1)];
-    const ReceptionScript script = server_.script();
+    const std::shared_ptr<const ReceptionScript> current = server_.script();
+    const ReceptionScript& script = *current;
     const bool dataPacket = id == idSendData || id == idGetData;
     const bool dropping = dataPacket && script.dropAfterPackets >= 0 && ++dataPackets_ > script.dropAfterPackets;
     if (dropping && !script.dropMidReply) {
