@@ -2,8 +2,8 @@
 #include "client/ProtocolRecord.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Formatting.h"
 
+#include "PackageSteps.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +13,9 @@ namespace {
 using testsupport::TestFolder;
 namespace pr = client::protocol_record;
 
-double at(int year, int month, int day, int hour, int minute, int second)
-{
-    return platform::encodeDateTime({year, month, day, hour, minute, second, 0});
-}
-
-// What the reception server's Protocolate call fills in.
 platform::Variant protocolData(const std::string& message)
 {
-    auto data = platform::Variant::array(1, 14, platform::varVariant);
-    data.put(1, platform::Variant("abc.bvx"));
-    data.put(2, platform::Variant("127.0.0.1"));
-    data.put(3, platform::Variant("1999000123"));
-    data.put(4, platform::Variant::date(at(1999, 3, 5, 14, 7, 31)));
-    data.put(5, platform::Variant("Bolsa de Iniciação"));
-    data.put(6, platform::Variant("1.0"));
-    data.put(7, platform::Variant("12345678901"));
-    data.put(8, platform::Variant("José da Conceição"));
-    data.put(9, platform::Variant(std::int32_t(2048)));
-    data.put(10, platform::Variant("04/03/1999 10:00:00"));
-    data.put(11, platform::Variant::date(at(1999, 3, 5, 14, 5, 2)));
-    data.put(12, platform::Variant("BOL"));
-    data.put(13, platform::Variant("9999999999999999"));
+    auto data = package_steps::protocolData();
     data.put(14, platform::Variant(message));
     return data;
 }

@@ -1,0 +1,85 @@
+// Records a package's protocol data inside the package itself, as its entry "protocolo.rec".
+#include "client/MirrantProtocolManager.h"
+
+#include "client/Exceptions.h"
+#include "client/PackageFiles.h"
+#include "client/ProtocolRecord.h"
+#include "compression/QorCompressVariants.h"
+#include "foundation/GeneralUtilities.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace client {
+
+namespace pr = protocol_record;
+
+TMirrantProtocolManager::TMirrantProtocolManager()
+    : TMirrantProtocolManager(foundation::WorkFolder())
+{
+}
+
+TMirrantProtocolManager::TMirrantProtocolManager(std::string workFolder)
+    : workFolder_(std::move(workFolder))
+{
+}
+
+void TMirrantProtocolManager::RegisterProtocol(std::uint8_t target, std::uint8_t)
+{
+    if (target != 1 || ProtocolData.isNull())
+        return;
+    const std::string recordPath = workFolder_ + pr::FileName;
+    try {
+        WriteRecord(recordPath);
+    } catch (const std::exception&) {
+        throw EProtocolError(FailureText("Problemas ao criar o arquivo com os dados da transmissão!"));
+    }
+    try {
+        AddRecordToPackage(recordPath);
+    } catch (...) {
+        std::error_code error;
+        std::filesystem::remove(recordPath, error);
+        throw;
+    }
+    std::error_code error;
+    std::filesystem::remove(recordPath, error);
+}
+
+void TMirrantProtocolManager::WriteRecord(const std::string& recordPath)
+{
+    // The ini layer keeps the lines it finds: a record left by an earlier run must go first.
+    package_files::RemoveFile(workFolder_, pr::FileName);
+    pr::Write(recordPath, ProtocolData);
+}
+
+void TMirrantProtocolManager::AddRecordToPackage(const std::string& recordPath)
+{
+    if (!std::filesystem::is_regular_file(recordPath))
+        throw EProtocolError(FailureText("Problemas ao criar o arquivo com os dados da transmissão!"));
+    if (!std::filesystem::is_regular_file(PackagePath))
+        throw EProtocolError(FailureText("O arquivo transmitido não foi encontrado!"));
+    const std::string packingFailure = "Problemas ao compactar o arquivo com os dados da transmissão!";
+    // An entry already named like the record (the form file itself, or an earlier
+    // record) would be replaced by it and lost.
+    bool named = true;
+    try {
+        named = package_files::CountNamed(package_files::Entries(PackagePath), pr::FileName) > 0;
+    } catch (const std::exception&) {
+    }
+    if (named || !compression::AddFilesToArchiveChecked(
+                     foundation::StringToVariantArray(recordPath), PackagePath))
+        throw EProtocolError(FailureText(packingFailure));
+}
+
+std::string TMirrantProtocolManager::FailureText(const std::string& problem) const
+{
+    std::string fileName;
+    try {
+        fileName = ProtocolData.get(1).toText();
+    } catch (const std::exception&) {
+    }
+    return "Erro ao protocolar a transmissão do arquivo \"" + fileName + "\". " + problem;
+}
+
+} // namespace client
