@@ -15,6 +15,22 @@ namespace client {
 
 namespace pr = protocol_record;
 
+namespace {
+
+// An entry already named like the record (the form file itself, or an earlier record)
+// would be replaced by it and lost. A package that cannot be listed cannot take the
+// record either.
+bool holdsRecordEntry(const std::string& packagePath)
+{
+    try {
+        return package_files::CountNamed(package_files::Entries(packagePath), pr::FileName) > 0;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+} // namespace
+
 TMirrantProtocolManager::TMirrantProtocolManager()
     : TMirrantProtocolManager(foundation::WorkFolder())
 {
@@ -59,17 +75,9 @@ void TMirrantProtocolManager::AddRecordToPackage(const std::string& recordPath)
         throw EProtocolError(FailureText("Problemas ao criar o arquivo com os dados da transmissão!"));
     if (!std::filesystem::is_regular_file(PackagePath))
         throw EProtocolError(FailureText("O arquivo transmitido não foi encontrado!"));
-    const std::string packingFailure = "Problemas ao compactar o arquivo com os dados da transmissão!";
-    // An entry already named like the record (the form file itself, or an earlier
-    // record) would be replaced by it and lost.
-    bool named = true;
-    try {
-        named = package_files::CountNamed(package_files::Entries(PackagePath), pr::FileName) > 0;
-    } catch (const std::exception&) {
-    }
-    if (named || !compression::AddFilesToArchiveChecked(
-                     foundation::StringToVariantArray(recordPath), PackagePath))
-        throw EProtocolError(FailureText(packingFailure));
+    if (holdsRecordEntry(PackagePath)
+        || !compression::AddFilesToArchiveChecked(foundation::StringToVariantArray(recordPath), PackagePath))
+        throw EProtocolError(FailureText("Problemas ao compactar o arquivo com os dados da transmissão!"));
 }
 
 std::string TMirrantProtocolManager::FailureText(const std::string& problem) const

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -116,6 +117,8 @@ bool TValidationManager::ValidateHeader(std::uint8_t mode)
             stored = headerFile_->ReadText(fh::Document, fh::OriginCode);
             computed = ComputeOriginCode(PackageName);
         } catch (const std::exception& error) {
+            if (mode != 0)
+                throw;
             headerFile_.reset();
             throw EGeneralError("Origem informada = " + stored + " - Origem calculada = " + computed
                                 + " - Exceção = " + error.what());
