@@ -71,6 +71,15 @@ ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments
             if (at != std::string::npos)
                 failure.text = call.substr(at + 1);
             script.failures[call.substr(0, at)] = failure;
+        } else if (option == "--protocol") {
+            const std::string& field = value();
+            const std::size_t at = field.find('=');
+            if (at == std::string::npos)
+                throw OptionError("Valor inválido para " + option + ": " + field);
+            const int index = number(field.substr(0, at), option);
+            if (index < 1 || index > 14)
+                throw OptionError("Elemento fora de 1..14: " + field);
+            script.protocolFields[index] = field.substr(at + 1);
         } else if (option == "--serve") {
             const auto [name, path] = pair(value(), '=', option);
             script.files[name] = fileBytes(path);

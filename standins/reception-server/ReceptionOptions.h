@@ -27,6 +27,7 @@ struct ReceptionOptions {
 //   --default-status CODE       answer for the other operations (default 5)
 //   --block-size N              packet size handed to the client (default 32768)
 //   --fail CALL[=TEXT]          the call fails with that text
+//   --protocol K=TEXT           element K (1..14) of the protocol data a send gets back
 //   --serve NAME=PATH           GetFile serves the file at PATH under NAME
 //   --rename NAME=NEW           GetFile renames NAME to NEW
 //   --form-status N             CheckFormStatus answer

@@ -35,6 +35,8 @@ struct ReceptionScript {
     std::map<std::string, CallFailure> failures;
     // What Protocolate gives back on a send; unset: the server fills the array itself.
     std::optional<platform::Variant> protocolData;
+    // Elements (1..14) that replace what the server fills in itself.
+    std::map<int, std::string> protocolFields;
     // Files GetFile can serve, by name, and names it answers under another one.
     std::map<std::string, std::vector<std::uint8_t>> files;
     std::map<std::string, std::string> renames;

@@ -386,6 +386,10 @@ void ReceptionSession::protocolate(Variant& data, const ReceptionScript& script)
     filled.put(9, Variant(std::to_string(upload_.size())));
     filled.put(11, Variant(when));
     filled.put(12, Variant(formType_));
+    for (const auto& [index, text] : script.protocolFields) {
+        if (index >= 1 && index <= 14)
+            filled.put(index, Variant(text));
+    }
     data = filled;
 }
 
