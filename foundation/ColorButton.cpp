@@ -66,6 +66,16 @@ private:
 
 namespace {
 
+// Stores a new property value; false when it is the same, so nothing need be repainted.
+template <class T>
+bool changed(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 TColor ownerColor(QWidget* owner)
 {
     if (auto* panel = qobject_cast<TColorPanel*>(owner))
@@ -94,34 +104,26 @@ TColorButton::~TColorButton()
 
 void TColorButton::SetStyle(TColorButtonStyle value)
 {
-    if (value == style_)
-        return;
-    style_ = value;
-    repaint();
+    if (changed(style_, value))
+        repaint();
 }
 
 void TColorButton::SetOptions(TButtonOptions value)
 {
-    if (value == options_)
-        return;
-    options_ = value;
-    update();
+    if (changed(options_, value))
+        update();
 }
 
 void TColorButton::SetLayout(TButtonLayout value)
 {
-    if (value == layout_)
-        return;
-    layout_ = value;
-    update();
+    if (changed(layout_, value))
+        update();
 }
 
 void TColorButton::SetSpacing(int value)
 {
-    if (value == spacing_)
-        return;
-    spacing_ = value;
-    update();
+    if (changed(spacing_, value))
+        update();
 }
 
 void TColorButton::SetMargin(int value)

@@ -220,3 +220,21 @@ TEST(qorButton, FailingHandlersStopAtTheExceptionHook)
     platform::setExceptionHook(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"falhou", "falhou", "falhou"}));
 }
+
+TEST(qorButton, DefaultButtonHookComesAndGoes)
+{
+    Form form;
+    TqorButton* b = form.add("b");
+    b->SetDefault(true);
+    Recorder r;
+    b->SetOnClick(r.handler());
+    form.show();
+    RemoveDefaultButtonHook();
+    EXPECT_FALSE(DefaultButtonHookInstalled());
+    QTest::keyClick(&form.window, Qt::Key_Return);
+    EXPECT_EQ(r.clicks, 0);
+    form.add("another"); // the next button puts it back
+    EXPECT_TRUE(DefaultButtonHookInstalled());
+    QTest::keyClick(&form.window, Qt::Key_Return);
+    EXPECT_EQ(r.clicks, 1);
+}
