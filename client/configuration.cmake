@@ -13,10 +13,10 @@ target_link_libraries(client PUBLIC compression_routines)
 
 tirn_test(NAME client_origin_code_test LABEL unit SOURCES tests/OriginCodeTest.cpp LIBS client)
 tirn_test(NAME client_configuration_file_test LABEL unit SOURCES tests/ConfigurationFileTest.cpp LIBS client)
-tirn_test(NAME client_configuration_manager_test LABEL unit SOURCES tests/ConfigurationManagerTest.cpp LIBS client)
+tirn_test(NAME client_configuration_manager_test LABEL unit SOURCES tests/ConfigurationManagerTest.cpp tests/RaisedMessage.h LIBS client)
 tirn_test(NAME client_protocol_record_test LABEL unit
   SOURCES tests/ProtocolRecordTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
 tirn_test(NAME client_validation_manager_test LABEL unit
-  SOURCES tests/ValidationManagerTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
+  SOURCES tests/ValidationManagerTest.cpp tests/RaisedMessage.h tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
 tirn_test(NAME client_mirrant_protocol_manager_test LABEL unit
-  SOURCES tests/MirrantProtocolManagerTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
+  SOURCES tests/MirrantProtocolManagerTest.cpp tests/RaisedMessage.h tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)

@@ -6,6 +6,7 @@
 #include "client/transport/ServerList.h"
 #include "platform/Files.h"
 
+#include "RaisedMessage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,7 @@ std::vector<std::uint8_t> oneServerBytes()
     return bytes;
 }
 
-template <typename Error, typename Action>
-std::string messageOf(Action action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
+using raised_message::messageOf;
 
 TEST(ConfigurationManager, MissingFileIsNamedInTheMessage)
 {

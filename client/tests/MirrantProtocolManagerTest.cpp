@@ -5,6 +5,7 @@
 #include "client/ValidationManager.h"
 
 #include "PackageSteps.h"
+#include "RaisedMessage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ using client::TMirrantProtocolManager;
 using client::TValidationManager;
 using package_steps::entriesOf;
 using package_steps::makePackage;
+using raised_message::messageOf;
 using testsupport::TestFolder;
 
 class ProtocolFixture : public testing::Test {
@@ -158,24 +160,16 @@ TEST_F(ProtocolFixture, ARecordThatCannotBeWrittenIsReported)
     TMirrantProtocolManager manager((folder / "a" / "b").string() + "/");
     manager.ProtocolData = package_steps::protocolData();
     manager.PackagePath = package.string();
-    try {
-        manager.RegisterProtocol(1, 1);
-        FAIL() << "nothing raised";
-    } catch (const client::EProtocolError& error) {
-        EXPECT_STREQ(error.what(), "Erro ao protocolar a transmissão do arquivo \"abc.bvx\". "
-                                   "Problemas ao criar o arquivo com os dados da transmissão!");
-    }
+    EXPECT_EQ(messageOf<client::EProtocolError>([&] { manager.RegisterProtocol(1, 1); }),
+              "Erro ao protocolar a transmissão do arquivo \"abc.bvx\". "
+              "Problemas ao criar o arquivo com os dados da transmissão!");
 }
 
 TEST_F(ProtocolFixture, ABrokenPackageFailsTheSearch)
 {
     folder.write("abc.bvx", std::string(64, 'x'));  // long enough to be read as an archive
-    try {
-        checker()->ExtractProtocolFile();
-        FAIL() << "nothing raised";
-    } catch (const client::ECompressSearchError& error) {
-        EXPECT_STREQ(error.what(), "Erro ao procurar pelo arquivo de protocolo.");
-    }
+    EXPECT_EQ(messageOf<client::ECompressSearchError>([&] { checker()->ExtractProtocolFile(); }),
+              "Erro ao procurar pelo arquivo de protocolo.");
 }
 
 } // namespace

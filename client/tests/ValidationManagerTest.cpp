@@ -7,6 +7,7 @@
 #include "platform/Formatting.h"
 
 #include "PackageSteps.h"
+#include "RaisedMessage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -149,16 +150,7 @@ namespace {
 using package_steps::entriesOf;
 using package_steps::makePackage;
 
-template <typename Error, typename Action>
-std::string messageOf(Action action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
+using raised_message::messageOf;
 
 // A package on disk, the work folder beside it, and a validator set up as the send road does.
 class PackageFixture : public testing::Test {
