@@ -99,6 +99,22 @@ TEST(ArchiverFormat, OneStoredEntryIsWrittenByteForByte)
     EXPECT_EQ(list, std::vector<std::string>{"a.txt"});
 }
 
+TEST(ArchiverFormat, NamesAreWindows1252OnDisk)
+{
+    TestFolder folder;
+    std::vector<std::string> list{folder.write("ação.txt", "x").string()};
+    TArchiver archiver;
+    archiver.SetTargetPath(folder.path().string());
+    MemoryStream stream;
+    archiver.CompressFilesToStream(stream, list, "NON");
+    EXPECT_EQ(stream.bytes().substr(21 + 25, 8), "a\xE7\xE3o.txt");
+    stream.seek(0);
+    std::vector<ListedEntry> listed;
+    archiver.ScanCompressedStream(stream, listed);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "ação.txt");
+}
+
 TEST(ArchiverFormat, EmptyListAndEmptyFile)
 {
     TArchiver archiver;

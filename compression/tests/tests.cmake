@@ -12,3 +12,5 @@ endif()
 tirn_test(NAME compression_archiver_test LABEL unit
   SOURCES tests/CodecTestSupport.h tests/CodecTestSupport.cpp tests/ArchiverTest.cpp
   LIBS compression)
+tirn_test(NAME compression_qor_compress_test LABEL unit
+  SOURCES tests/QorCompressTest.cpp LIBS compression_routines)

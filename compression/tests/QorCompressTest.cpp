@@ -1,0 +1,153 @@
+// The archive routines as the front-end and the communications library call them.
+#include "TestFolder.h"
+
+#include "compression/CompressionErrors.h"
+#include "compression/QorCompressVariants.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace compression;
+using platform::Variant;
+using testsupport::readFile;
+using testsupport::TestFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+Variant names(std::initializer_list<std::string> items)
+{
+    Variant v = Variant::array(0, static_cast<int>(items.size()) - 1, platform::varVariant);
+    int i = 0;
+    for (const std::string& item : items)
+        v.put(i++, Variant(item));
+    return v;
+}
+
+std::vector<std::string> texts(const Variant& v)
+{
+    std::vector<std::string> out;
+    if (!v.isArray())
+        return out;
+    for (int i = v.lowBound(); i <= v.highBound(); ++i)
+        out.push_back(v.get(i).toText());
+    return out;
+}
+
+// The road a submission takes: the front-end packs the header and the form, the library
+// finds the header, expands it, adds the protocol record, and the front-end finds and
+// expands that record.
+TEST(QorCompress, TheCallersRoad)
+{
+    TestFolder folder;
+    const auto header = folder.write("diskette/header.cfg", "[Cabecalho]\r\nTipo=1\r\n");
+    const auto form = folder.write("diskette/FORM.TXT", std::string(20000, 'f') + "fim");
+    const std::string package = (folder.path() / "diskette/pacote.tir").string();
+
+    Variant files = names({header.string(), form.string()});
+    ASSERT_TRUE(CreateArchiveFromFilesChecked(files, package));
+    EXPECT_EQ(texts(files), (std::vector<std::string>{"header.cfg", "FORM.TXT"}));
+    EXPECT_EQ(texts(ListArchiveFiles(package)), (std::vector<std::string>{"header.cfg", "FORM.TXT"}));
+    EXPECT_TRUE(ArchiveContainsFile(package, "header.cfg"));
+    EXPECT_FALSE(ArchiveContainsFile(package, "protocolo.rec"));
+
+    ExpandArchiveFiles(names({"header.cfg"}), package, (folder.path() / "work").string(), true);
+    EXPECT_EQ(readFile(folder.path() / "work/header.cfg"), readFile(header));
+    EXPECT_FALSE(fs::exists(folder.path() / "work/FORM.TXT"));
+
+    const auto record = folder.write("work/protocolo.rec", "[Protocolo]\r\nNumero=123\r\n");
+    EXPECT_TRUE(AddFilesToArchiveChecked(names({record.string()}), package));
+    EXPECT_TRUE(ArchiveContainsFile(package, "protocolo.rec"));
+    EXPECT_FALSE(ArchiveContainsFile(package, "Protocolo.rec"));
+    EXPECT_EQ(texts(ListArchiveFiles(package)), (std::vector<std::string>{"protocolo.rec", "header.cfg", "FORM.TXT"}));
+
+    ExpandArchiveFiles(names({"protocolo.rec", "FORM.TXT"}), package, (folder.path() / "back").string(), true);
+    EXPECT_EQ(readFile(folder.path() / "back/protocolo.rec"), readFile(record));
+    EXPECT_EQ(readFile(folder.path() / "back/FORM.TXT"), readFile(form));
+}
+
+TEST(QorCompress, AddingAnExistingNameReplacesItAndReportsFalse)
+{
+    TestFolder folder;
+    const auto record = folder.write("protocolo.rec", "1");
+    const std::string package = (folder.path() / "p.tir").string();
+    Variant files = names({record.string()});
+    ASSERT_TRUE(CreateArchiveFromFilesChecked(files, package));
+    const auto other = folder.write("sub/Protocolo.rec", "22");
+    EXPECT_FALSE(AddFilesToArchiveChecked(names({other.string()}), package));
+    EXPECT_EQ(texts(ListArchiveFiles(package)), std::vector<std::string>{"Protocolo.rec"});
+    // An archive of no entries, or none at all, is a failure too.
+    EXPECT_FALSE(AddFilesToArchiveChecked(names({other.string()}), (folder.path() / "none.tir").string()));
+}
+
+TEST(QorCompress, MissingFilesAndEmptyLists)
+{
+    TestFolder folder;
+    const std::string package = (folder.path() / "p.tir").string();
+    Variant files = names({folder.write("a.txt", "a").string(), (folder.path() / "missing.txt").string()});
+    EXPECT_FALSE(CreateArchiveFromFilesChecked(files, package));
+    EXPECT_EQ(texts(ListArchiveFiles(package)), std::vector<std::string>{"a.txt"});
+
+    // Nothing to expand: an unassigned list does nothing at all.
+    EXPECT_NO_THROW(ExpandArchiveFiles(Variant(), package, (folder.path() / "out").string(), true));
+    EXPECT_FALSE(fs::exists(folder.path() / "out"));
+
+    const std::string empty = (folder.path() / "vazio.tir").string();
+    EXPECT_TRUE(CreateArchiveFromFiles(Variant(), folder.path().string(), empty, true).isEmpty());
+    EXPECT_EQ(fs::file_size(empty), 21u);
+    EXPECT_TRUE(ListArchiveFiles(empty).isEmpty());
+}
+
+TEST(QorCompress, SearchReportsEveryFailureInPortuguese)
+{
+    TestFolder folder;
+    const auto notArchive = folder.write("x.tir", std::string(100, 'x'));
+    for (const fs::path& path : {notArchive, folder.path() / "missing.tir"}) {
+        try {
+            ArchiveContainsFile(path.string(), "header.cfg");
+            ADD_FAILURE();
+        } catch (const EArchiveFormat& e) {
+            EXPECT_STREQ(e.what(), "Formato de arquivo inválido.");
+        }
+    }
+    EXPECT_THROW(ListArchiveFiles(notArchive.string()), EInvalidHeader);
+}
+
+TEST(QorCompress, FlattenSplitsOnBothSeparatorsAndKeepsNamesInside)
+{
+    TqorCompress sink;
+    sink.baseFolder = "/base";
+    std::string path = "C:\\dados\\sub/header.cfg";
+    sink.CheckFile(path, 0);
+    EXPECT_EQ(path, "header.cfg");
+    path = "..\\..\\etc/passwd";
+    sink.CheckFile(path, 1);
+    EXPECT_EQ(path, "/base/passwd");
+
+    sink.flatten = false;
+    sink.baseFolder = "/home/dados/";
+    path = "/home/dados/a/b.txt";
+    sink.CheckFile(path, 0);
+    EXPECT_EQ(path, "/a/b.txt");
+    std::string shown;
+    sink.caption = [&](const std::string& name) { shown = name; };
+    path = "a/b.txt";
+    sink.CheckFile(path, 1);
+    EXPECT_EQ(path, "/home/dados/a/b.txt");
+    EXPECT_EQ(shown, "b.txt");
+}
+
+TEST(QorCompress, ProgressReachesTheSink)
+{
+    TestFolder folder;
+    std::vector<int> seen;
+    const std::string package = (folder.path() / "p.tir").string();
+    qor::CreateArchiveFromFiles({folder.write("a.txt", std::string(30000, 'a')).string()}, folder.path().string(), package,
+                                true, {}, [&](int p) { seen.push_back(p); });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+}
+
+} // namespace
