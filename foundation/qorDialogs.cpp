@@ -19,6 +19,7 @@
 #include <bit>
 #include <charconv>
 #include <memory>
+#include <vector>
 
 namespace foundation {
 
@@ -302,6 +303,7 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
     const int detailsRight = hasDetails ? 4 + buttonWidth : 0;
     int x = clientWidth - groupWidth + detailsWidth;
     TFormMensagem* window = form.get();
+    std::vector<QWidget*> tabOrder;
     for (int i = 0; i < kMessageButtonCount; ++i) {
         if (!(buttons & 1u << i))
             continue;
@@ -309,6 +311,9 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
         if (i == defaultButton) {
             button->SetDefault(true);
             button->setFocus();
+            tabOrder.insert(tabOrder.begin(), button);
+        } else {
+            tabOrder.push_back(button);
         }
         if (count == 1)
             button->setGeometry(detailsRight, 0, panel->width() - detailsRight, panel->height());
@@ -325,9 +330,12 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
                                         MessageButtonGlyph(kButtons[detailsExpanded ? mbDetalhes2 : mbDetalhes].name));
         button->setGeometry(4, 1, buttonWidth, m.buttonHeight);
         button->SetOnClick([window](QObject* sender) { window->DetailsButtonClick(sender); });
+        tabOrder.push_back(button);
         if (detailsExpanded)
             form->SetClientHeight(expandedHeight);
     }
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     return form.release();
 }
 

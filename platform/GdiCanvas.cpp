@@ -280,19 +280,21 @@ void GdiCanvas::drawFocusRect(const GdiRect& r)
 {
     if (r.isEmpty())
         return;
-    // Every other pixel of the outline, inverted where the target allows it.
+    // Every other pixel of the outline, counted from the top-left corner, inverted where the
+    // target allows it.
     std::vector<QPoint> dots;
-    for (int x = r.left; x < r.right; x += 2) {
-        dots.emplace_back(x, r.top);
-        if ((x - r.left + r.height() - 1) % 2 == 0)
+    auto dotted = [&](int x, int y) { return (x - r.left + y - r.top) % 2 == 0; };
+    for (int x = r.left; x < r.right; ++x) {
+        if (dotted(x, r.top))
+            dots.emplace_back(x, r.top);
+        if (r.bottom - 1 > r.top && dotted(x, r.bottom - 1))
             dots.emplace_back(x, r.bottom - 1);
     }
     for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        if ((y - r.top) % 2 == 0) {
+        if (dotted(r.left, y))
             dots.emplace_back(r.left, y);
-            if ((r.width() - 1 + y - r.top) % 2 == 0)
-                dots.emplace_back(r.right - 1, y);
-        }
+        if (r.right - 1 > r.left && dotted(r.right - 1, y))
+            dots.emplace_back(r.right - 1, y);
     }
     const bool invert = rasterOpsAvailable();
     painter_.setPen(QPen(invert ? Qt::white : Qt::black, 0));

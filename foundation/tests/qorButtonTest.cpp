@@ -130,6 +130,28 @@ TEST(qorButton, KeyboardAndAccelerator)
     EXPECT_TRUE(b->hasFocus());
 }
 
+TEST(qorButton, FocusRectangleOnlyWithTheFocus)
+{
+    Form form;
+    TqorButton* b = form.add("b");
+    auto* other = new QLineEdit(&form.window);
+    other->move(100, 100);
+    form.show();
+    other->setFocus();
+    const QImage unfocused = b->grab().toImage();
+    b->setFocus();
+    ASSERT_TRUE(b->hasFocus());
+    const QImage focused = b->grab().toImage();
+    // Dots every other pixel along the edges.
+    EXPECT_NE(focused.pixel(0, 0), unfocused.pixel(0, 0));
+    EXPECT_EQ(focused.pixel(1, 0), unfocused.pixel(1, 0));
+    EXPECT_NE(focused.pixel(0, 20), unfocused.pixel(0, 20));
+    int bottomDots = 0;
+    for (int x = 0; x < 40; ++x)
+        bottomDots += focused.pixel(x, 39) != unfocused.pixel(x, 39);
+    EXPECT_EQ(bottomDots, 20);
+}
+
 TEST(qorButton, DisablingGreysTheRoundButtonOnly)
 {
     Form form;

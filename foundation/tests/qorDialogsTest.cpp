@@ -186,6 +186,19 @@ TEST(qorDialogs, LayoutFollowsTheFontMetrics)
     EXPECT_FALSE(form->findChild<TqorButton*>("btn_Cancel")->Default());
     EXPECT_EQ(form->findChild<TqorButton*>("btn_OK")->RaioBotao(), 30);
     EXPECT_EQ(form->findChild<TqorButton*>("btn_Cancel")->property("Tag").toInt(), int(mbCancel));
+    // The default button comes first in the tab order even when it is not the first made.
+    auto yesNo = build("Continuar?", mkConfirmation, MessageButtons({mbNo, mbRetry, mbYes}));
+    auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    QWidget* yes = yesNo->findChild<QWidget*>("btn_Yes");
+    EXPECT_EQ(nextTabStop(yes), yesNo->findChild<QWidget*>("btn_No"));
+    EXPECT_EQ(nextTabStop(nextTabStop(yes)), yesNo->findChild<QWidget*>("btn_Retry"));
+    EXPECT_TRUE(yesNo->findChild<TqorButton*>("btn_Yes")->Default());
+    EXPECT_FALSE(yesNo->findChild<TqorButton*>("btn_Retry")->Default());
 
     // A second window reuses the measured widths.
     const auto widths = ButtonWidths();

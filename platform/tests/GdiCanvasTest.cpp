@@ -172,3 +172,17 @@ TEST(GdiCanvas, TextMeasuresByPixelHeightAndPrefix)
     EXPECT_LE(metrics.ascent() + metrics.descent(), 20);
     EXPECT_LT(cell.pixelSize(), 20);
 }
+
+TEST(GdiCanvas, FocusRectDotsEveryOtherPixelFromTheCorner)
+{
+    Surface s;
+    s.image.fill(Qt::white);
+    {
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.drawFocusRect({0, 0, 4, 3});
+    }
+    EXPECT_EQ(s.blackCount(), 5);
+    for (QPoint dot : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(2, 2), QPoint(3, 1)})
+        EXPECT_TRUE(s.black(dot.x(), dot.y())) << dot.x() << "," << dot.y();
+}
