@@ -2,3 +2,6 @@
 include_guard(GLOBAL)
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ModulePath.h ${CMAKE_CURRENT_LIST_DIR}/ModulePath.cpp)
+
+tirn_test(NAME platform_module_path_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ModulePathTest.cpp LIBS platform)
