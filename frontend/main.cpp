@@ -1,0 +1,32 @@
+// Brevane: one instance per user, the client library bound, then the main window.
+#include "foundation/GeneralUtilities.h"
+#include "foundation/qorDialogs.h"
+#include "frontend/MirrantClientDynamicInclude.h"
+#include "frontend/TfBrevanePrincipal.h"
+#include "frontend/UnicaInstancia.h"
+#include "platform/ExceptionHook.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // What no step handled is still told to the applicant, as the application's own error.
+    platform::setExceptionHook([](std::exception_ptr error) {
+        foundation::MessageDlg(platform::exceptionMessage(error), foundation::mkError,
+                               foundation::MessageButtons({foundation::mbOK}), 0);
+    });
+    foundation::InitializeWorkFolders();
+    frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
+
+    frontend::UnicaInstancia instance(QStringLiteral("Envio Eletrônico de Formulários"));
+    if (instance.isAnotherInstanceRunning())
+        return 0;
+
+    QGuiApplication::setApplicationDisplayName("Brevane 4.0");
+    frontend::TfBrevanePrincipal window({foundation::ExeFolder(), foundation::WorkFolder()}, client);
+    QObject::connect(&instance, &frontend::UnicaInstancia::activationRequested, &window,
+                     &frontend::TfBrevanePrincipal::bringToFront);
+    window.show();
+    return application.exec();
+}
