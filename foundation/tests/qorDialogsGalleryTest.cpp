@@ -64,6 +64,12 @@ TEST(qorDialogsGallery, EveryKindWithAndWithoutDetails)
     answer.expect("FormMensagem", snapshot("message-retry.png", "btn_Retry"));
     MessageDlg("O disco está protegido contra gravação.", mkError,
                MessageButtons({mbAbort, mbRetry, mbIgnore}), 0);
+    answer.expect("FormMensagem", snapshot("message-long.png", "btn_OK"));
+    MessageDlg("O arquivo de cabeçalho do formulário não pôde ser lido porque a linha de identificação "
+               "está em branco ou foi alterada depois da geração do disquete.\n\nGere o disquete outra vez "
+               "no programa de preenchimento e repita o envio; se o problema continuar, entre em contato "
+               "com o suporte técnico pelo telefone indicado no manual.\tFim.",
+               mkWarning, MessageButtons({mbOK}), 0);
     QGuiApplication::setApplicationDisplayName({});
     for (const char* kind : kKindNames) {
         EXPECT_TRUE(QFileInfo::exists(artifactFolder() + "/message-" + kind + ".png"));
