@@ -39,6 +39,8 @@ DataBlock receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline)
 
 void sendBlock(platform::TcpSocket& socket, const std::vector<std::uint8_t>& block)
 {
+    if (block.size() < wire::BlockHeaderSize || block.size() - wire::BlockHeaderSize > wire::MaxPayload)
+        throw EWireFormatError("Bloco de " + std::to_string(block.size()) + " bytes não pode ser enviado");
     try {
         socket.sendAll(block.data(), block.size());
     } catch (const platform::SocketError& error) {

@@ -28,15 +28,15 @@ void ReceptionServer::stop()
     stopped_.notify_all();
     acceptor_.join();
     listener_.close();
-    std::vector<std::thread> workers;
+    std::vector<Worker> workers;
     {
         std::lock_guard lock(mutex_);
         for (const auto& socket : live_)
             socket->shutdown();
         workers.swap(workers_);
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    for (Worker& worker : workers)
+        worker.thread.join();
 }
 
 void ReceptionServer::acceptLoop()
@@ -46,10 +46,26 @@ void ReceptionServer::acceptLoop()
         if (!accepted)
             continue;
         auto socket = std::make_shared<platform::TcpSocket>(std::move(*accepted));
+        auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(mutex_);
+        reapWorkers();
         live_.push_back(socket);
-        workers_.emplace_back([this, socket] { serve(socket); });
+        workers_.push_back({std::thread([this, socket, done] {
+                                serve(socket);
+                                *done = true;
+                            }),
+                            done});
     }
+}
+
+void ReceptionServer::reapWorkers()
+{
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!*worker.done)
+            return false;
+        worker.thread.join();
+        return true;
+    });
 }
 
 void ReceptionServer::serve(std::shared_ptr<platform::TcpSocket> socket)

@@ -68,7 +68,14 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> received_;
     std::function<void(const LoggedCall&)> sink_;
     std::vector<std::shared_ptr<platform::TcpSocket>> live_;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Joins the threads whose connection ended; the caller holds the mutex.
+    void reapWorkers();
+
+    std::vector<Worker> workers_;
     std::atomic<bool> stopping_{false};
     std::thread acceptor_;
 };
