@@ -19,3 +19,5 @@ foreach(codec IN ITEMS "rle;1" "lzhuf;2" "lh5;4")
     target_compile_definitions(fuzz_${name}_decode PRIVATE FUZZ_METHOD=${method})
   endif()
 endforeach()
+tirn_fuzz(NAME fuzz_archive_expand SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArchiveExpandFuzz.cpp LIBS compression
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/archive_expand)
