@@ -81,6 +81,8 @@ TEST_F(Rot01, TellsEachDamagedHeaderApart)
         {"obsolete", validForm(obsoleteHeader()).bytes(), NotIdentified,
          "Este arquivo foi gerado por uma versao obsoleta! Obtenha uma versao atualizada a partir do site do Tirn"},
         {"old curriculum form", validForm(oldCurriculumHeader()).bytes(), Ok, "Documento identificado"},
+        {"current magic with 010", validForm(withLine2("FETIRN209", "010")).bytes(), NotIdentified,
+         "Este arquivo foi gerado por uma versao obsoleta! Obtenha uma versao atualizada a partir do site do Tirn"},
         {"newer magic with 010", validForm(withLine2("FETIRN3xx", "010")).bytes(), Ok, "Documento identificado"},
         {"old magic, other type", validForm(withLine2("FETIRN1xx", "011")).bytes(), Ok, "Documento identificado"},
         {"type line LF only", lfOnly.bytes(), NotIdentified,
