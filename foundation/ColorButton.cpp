@@ -291,6 +291,7 @@ void TColorButton::mouseDoubleClickEvent(QMouseEvent* e)
         emit doubleClicked();
 }
 
+// A graphic button has no keyboard of its own: keys pass by as for any plain widget.
 void TColorButton::keyPressEvent(QKeyEvent* e)
 {
     QWidget::keyPressEvent(e);

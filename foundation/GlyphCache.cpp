@@ -29,11 +29,10 @@ int TGlyphList::AllocateIndex()
     return static_cast<int>(index);
 }
 
-int TGlyphList::AddMasked(const QImage& image, TColor maskColor)
+int TGlyphList::AddMasked(const QImage& image, TColor /*maskColor*/)
 {
-    // The mask colour drawn back on a black ground is black again, so the image is kept as it is;
-    // the colour is part of the call so every caller states the mask it meant.
-    (void)maskColor;
+    // Images come back out onto a black ground, where masked black pixels are black again, so
+    // the image is kept as it is.
     const int index = AllocateIndex();
     images_[static_cast<std::size_t>(index)] = image.convertToFormat(QImage::Format_RGB32);
     ++count_;

@@ -30,10 +30,9 @@ struct Host {
     }
 };
 
-int clicksOf(TColorButton* b, int& counter)
+void clicksOf(TColorButton* b, int& counter)
 {
     QObject::connect(b, &QAbstractButton::clicked, b, [&counter] { ++counter; });
-    return 0;
 }
 
 // Pumps events for a while, for checks that something does not happen.
