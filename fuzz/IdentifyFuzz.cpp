@@ -15,17 +15,27 @@ namespace {
 
 const char* const FileName = "form.txt";
 
-// A drive F over a private folder that holds the file under test.
-std::filesystem::path driveFolder()
+// A drive F over a private folder that holds the file under test, removed at exit.
+struct DriveFolder {
+    DriveFolder()
+        : path(std::filesystem::temp_directory_path() / ("tirn1-fuzz-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(path);
+        setenv("BREVANE_DRIVES", ("F=" + path.string() + "/:removable").c_str(), 1);
+    }
+    ~DriveFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    std::filesystem::path path;
+};
+
+const std::filesystem::path& driveFolder()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path made = std::filesystem::temp_directory_path()
-            / ("tirn1-fuzz-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(made);
-        setenv("BREVANE_DRIVES", ("F=" + made.string() + "/:removable").c_str(), 1);
-        return made;
-    }();
-    return folder;
+    static const DriveFolder folder;
+    return folder.path;
 }
 
 // A buffer of exactly its size, so the address sanitizer sees any write past it. An "out"
