@@ -10,13 +10,20 @@ namespace frontend {
 
 namespace {
 const QByteArray kWakeUp = "activate\n";
+
+// One instance per user, as the name of a session's mutex is: another user's lock is no obstacle.
+QString perUser(const QString& name)
+{
+    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    return user.isEmpty() ? name : name + " - " + user;
+}
 // A first instance may hold the lock a moment before its socket listens.
 constexpr int kWakeUpDeadlineMs = 3000;
 }
 
 UnicaInstancia::UnicaInstancia(QString instanceName, QObject* parent)
     : QObject(parent)
-    , instanceName_(std::move(instanceName))
+    , instanceName_(perUser(instanceName))
 {
     connect(&server_, &QLocalServer::newConnection, this, &UnicaInstancia::acceptWakeUp);
 }

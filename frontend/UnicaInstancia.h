@@ -12,7 +12,7 @@ namespace frontend {
 class UnicaInstancia : public QObject {
     Q_OBJECT
 public:
-    // `instanceName` names both the lock and the wake-up channel.
+    // `instanceName` names both the lock and the wake-up channel, for the current user.
     explicit UnicaInstancia(QString instanceName, QObject* parent = nullptr);
     ~UnicaInstancia() override;
 

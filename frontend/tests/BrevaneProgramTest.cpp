@@ -25,10 +25,13 @@ protected:
         return process;
     }
 
+    // The wake-up socket is there once the instance listens.
     bool holdsTheName() const
     {
-        std::error_code missing;
-        return std::filesystem::exists(folder_ / "Envio Eletrônico de Formulários", missing);
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            if (entry.is_socket() && entry.path().filename().string().starts_with("Envio Eletrônico de Formulários"))
+                return true;
+        return false;
     }
 
     void SetUp() override

@@ -1,5 +1,6 @@
 // The main window offscreen: components and texts, start-up checks, drive list, help and exit.
 #include "frontend/TfBrevanePrincipal.h"
+#include "frontend/UnicaInstancia.h"
 
 #include "DriveFixture.h"
 #include "ModalAnswerer.h"
@@ -213,11 +214,18 @@ TEST_F(TfBrevanePrincipalTest, ExitButtonAndCloseRequestCloseTheWindow)
 
 TEST_F(TfBrevanePrincipalTest, ALaterStartRestoresAMinimisedWindow)
 {
+    qputenv("TMPDIR", QByteArray(root.path().c_str()));
+    UnicaInstancia first(QStringLiteral("Envio Eletrônico de Formulários"));
+    ASSERT_FALSE(first.isAnotherInstanceRunning());
     auto window = open();
+    QObject::connect(&first, &UnicaInstancia::activationRequested, window.get(), &TfBrevanePrincipal::bringToFront);
     window->showMinimized();
-    QCoreApplication::processEvents();
-    window->bringToFront();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->isMinimized(); }));
+
+    UnicaInstancia second(QStringLiteral("Envio Eletrônico de Formulários"));
+    EXPECT_TRUE(second.isAnotherInstanceRunning());
     EXPECT_TRUE(testsupport::waitUntil([&] { return !window->isMinimized(); }));
+    qunsetenv("TMPDIR");
 }
 
 TEST_F(TfBrevanePrincipalTest, ChoosingAnEmptyDiskettesShowsWhyAndResetsTheList)

@@ -85,3 +85,15 @@ TEST(UnicaInstanciaHolder, HoldsTheNameUntilKilled)
     fflush(stdout);
     testsupport::waitUntil([] { return false; }, std::chrono::seconds(60));
 }
+
+TEST_F(UnicaInstanciaTest, OtherUsersRunTheirOwnInstance)
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ana");
+    UnicaInstancia ana(kName);
+    ASSERT_FALSE(ana.isAnotherInstanceRunning());
+    qputenv("USER", "bruno");
+    UnicaInstancia bruno(kName);
+    EXPECT_FALSE(bruno.isAnotherInstanceRunning());
+    qputenv("USER", user);
+}
