@@ -1,10 +1,12 @@
 // The main window: its components, its start-up checks, help, exit and the drive step's messages.
 #include "frontend/TfBrevanePrincipal.h"
 
+#include "client/FormHeader.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorDialogs.h"
 #include "foundation/qorButton.h"
 #include "frontend/DeploymentAddresses.h"
+#include "frontend/HeaderFile.h"
 #include "frontend/LibraryMessages.h"
 #include "platform/Events.h"
 #include "platform/ExceptionHook.h"
@@ -323,6 +325,22 @@ bool TfBrevanePrincipal::event(QEvent* event)
 void TfBrevanePrincipal::postCloseRequest()
 {
     platform::postUserMessage(this, WM_CLOSEREQUEST);
+}
+
+bool TfBrevanePrincipal::WriteHeaderFile()
+{
+    const FormIdentity identity{fields_.RequestType, fields_.FormTitle, fields_.FormVersion, fields_.ApplicantId,
+                                fields_.ApplicantName};
+    try {
+        frontend::WriteHeaderFile(folders_.workFolder + client::form_header::FileName,
+                                  headerKeys(identity, fields_.PackagePath,
+                                             [this] { return codeLibrary_.ComputeFileCode(fields_.FormPath); },
+                                             HostFacts::ofThisMachine()));
+        return true;
+    } catch (const std::exception& error) {
+        showError(error.what(), {});
+        return false;
+    }
 }
 
 void TfBrevanePrincipal::bringToFront()

@@ -38,6 +38,10 @@ public:
     // The status line of every step.
     void setStatus(const std::string& text) override;
 
+    // Writes the work folder's "header.cfg" for the chosen form; false, after showing why,
+    // when it cannot be written completely.
+    bool WriteHeaderFile();
+
     // AppMessage: a later start asked this instance to come forward.
     void bringToFront();
 

@@ -5,6 +5,8 @@
 #include "DriveFixture.h"
 #include "ModalAnswerer.h"
 #include "TestWait.h"
+#include "foundation/GeneralUtilities.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 
@@ -241,4 +243,38 @@ TEST_F(TfBrevanePrincipalTest, ChoosingAnEmptyDiskettesShowsWhyAndResetsTheList)
     EXPECT_TRUE(answerer.texts().front().contains("Não existe nenhum arquivo no disquete."));
     EXPECT_EQ(drives->currentIndex(), 0);
     EXPECT_EQ(child<QLabel>(window.get(), "sbaMensagemPanel")->text(), "");
+}
+
+TEST_F(TfBrevanePrincipalTest, HeaderOfTheChosenFormIsWrittenIntoTheWorkFolder)
+{
+    auto window = open();
+    putOnDiskette("FORM.TXT", "the form's bytes");
+    PrincipalFields& f = window->fields();
+    f.FormPath = (diskette / "FORM.TXT").string();
+    f.PackagePath = workFolder + "FORM.bvx";
+    f.RequestType = "101";
+    f.FormTitle = "Bolsa de Doutorado (203)";
+    f.FormVersion = "203";
+    f.ApplicantId = "123.456.789-09";
+    f.ApplicantName = "Maria Aparecida da Silva";
+    ASSERT_TRUE(window->WriteHeaderFile());
+
+    const platform::IniFile header(workFolder + "header.cfg");
+    EXPECT_EQ(header.readString("Documento", "Nome Solicitação", "?"), "Bolsa de Doutorado");
+    EXPECT_EQ(header.readString("Documento", "Nome Arquivo", "?"), "FORM.bvx");
+    EXPECT_EQ(header.readString("Documento", "Origem Solicitação", "?"), "TirnGYPWC");
+    EXPECT_EQ(header.readString("Documento", "Nome Host", ""), foundation::GetLocalHostName());
+    EXPECT_EQ(header.readString("Usuário", "Nome Solicitante", "?"), "Maria Aparecida da Silva");
+    EXPECT_EQ(header.readString("Controles", "Código", "?"), window->codeLibrary().ComputeFileCode(f.FormPath));
+    EXPECT_EQ(header.readString("Controles", "Código", "").size(), 19u);
+}
+
+TEST_F(TfBrevanePrincipalTest, HeaderThatCannotBeWrittenIsReported)
+{
+    auto window = open();
+    std::filesystem::remove_all(workFolder);
+    ModalAnswerer answerer;
+    answerer.click(kMessageWindow, "btn_OK");
+    EXPECT_FALSE(window->WriteHeaderFile());
+    EXPECT_EQ(answerer.seen().size(), 1);
 }
