@@ -1,6 +1,7 @@
 // Date, time and number texts against hand-computed values.
 #include "platform/Formatting.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -24,6 +25,15 @@ TEST(Formatting, EncodesAndDecodesDaysSince1899)
     EXPECT_EQ(p.minute, 59);
     EXPECT_EQ(p.second, 59);
     EXPECT_EQ(p.msec, 999);
+}
+
+TEST(Formatting, NowIsLocalTime)
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    const double expected = encodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+    EXPECT_NEAR(now(), expected, 5.0 / 86400);
 }
 
 TEST(Formatting, DateFormats)
