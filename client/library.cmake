@@ -5,9 +5,47 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.h ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.h ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HostApplication.h ${CMAKE_CURRENT_LIST_DIR}/HostApplication.cpp)
-target_link_libraries(client PUBLIC Qt6::Core Qt6::Widgets)
+  ${CMAKE_CURRENT_LIST_DIR}/HostApplication.h ${CMAKE_CURRENT_LIST_DIR}/HostApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MirrantClientPrincipal.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientPrincipal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.cpp)
+target_link_libraries(client PUBLIC foundation Qt6::Core Qt6::Widgets)
+
+# The shared library shows only its thirteen C exports: everything it takes from the static
+# libraries stays inside it.
+add_library(MirrantClient SHARED ${CMAKE_CURRENT_LIST_DIR}/MirrantClientExports.cpp)
+set_target_properties(MirrantClient PROPERTIES
+  PREFIX "" SUFFIX ".so"
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_link_libraries(MirrantClient PRIVATE client)
+target_link_options(MirrantClient PRIVATE -Wl,--exclude-libs,ALL)
+if(NOT TIRN_FUZZ)
+  # Sanitizer builds leave their runtime's symbols to the program.
+  target_link_options(MirrantClient PRIVATE -Wl,--no-undefined)
+endif()
+
+if(TIRN_FUZZ)
+  return()
+endif()
 
 tirn_test(NAME client_data_packet_table_test LABEL unit SOURCES tests/DataPacketTableTest.cpp LIBS client)
 tirn_test(NAME client_short_string_test LABEL unit SOURCES tests/ShortStringTest.cpp LIBS client)
 tirn_test(NAME client_variant_bridge_test LABEL unit SOURCES tests/VariantBridgeTest.cpp LIBS client)
+tirn_test(NAME client_mirrant_client_state_test LABEL unit SOURCES tests/MirrantClientStateTest.cpp LIBS client)
+tirn_test(NAME client_mirrant_client_file_sent_test LABEL gui
+  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression)
+tirn_test(NAME client_mirrant_client_exports_test LABEL gui
+  SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform)
+add_dependencies(client_mirrant_client_exports_test MirrantClient)
+
+# A host without a QApplication of its own: the plain GoogleTest main, not the common one.
+add_executable(client_mirrant_client_host_test tests/MirrantClientHostTest.cpp tests/MirrantClientExports.h
+  ${CMAKE_SOURCE_DIR}/testsupport/TestFolder.cpp)
+set_target_properties(client_mirrant_client_host_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_include_directories(client_mirrant_client_host_test PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
+target_link_libraries(client_mirrant_client_host_test PRIVATE GTest::gtest_main platform compression Qt6::Widgets)
+add_dependencies(client_mirrant_client_host_test MirrantClient)
+add_test(NAME client_mirrant_client_host_test COMMAND client_mirrant_client_host_test
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(client_mirrant_client_host_test PROPERTIES LABELS gui TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/client_mirrant_client_host_test/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/client_mirrant_client_host_test/config;TIRN_BIN_DIR=${TIRN_BIN_DIR}")

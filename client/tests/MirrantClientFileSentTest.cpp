@@ -117,7 +117,8 @@ TEST_F(MirrantClientFileSentTest, DamagedPackagesAreReportedWithTheirCodes)
     EXPECT_EQ(result, MIRRANT_PROTOCOL_EXTRACTION_FAILED);
     EXPECT_FALSE(state().fileSentAsked);
 
-    const std::string garbage = folder.write("LIXO.bvx", "isto não é um pacote").string();
+    // Long enough to be read as an archive, which it is not.
+    const std::string garbage = folder.write("LIXO.bvx", std::string(100, 'z')).string();
     EXPECT_EQ(withMessage([&] { result = FileSent(garbage); }),
               "Erro ao procurar o arquivo de protocolo durante a verificação de reenvio do arquivo. "
               "Esta operação será cancelada.");

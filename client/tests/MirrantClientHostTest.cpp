@@ -186,6 +186,7 @@ TEST_F(MirrantClientHostTest, NoWorkFolderGives16)
     fs::copy_file(platform::exeFolder() + "client_mirrant_client_host_test", program);
     folder.write("Trabalho", "a file where the work folder should be");
     const std::vector<std::string> files = {folder.write("pacote/header.cfg", "[Documento]\r\n").string(),
+                                            folder.write("pacote/PEDIDO.TXT", "FETIRN2\r\n").string(),
                                             folder.write("pacote/protocolo.rec", "[Documento]\r\n").string()};
     const std::string package = (folder.path() / "PEDIDO.bvx").string();
     compression::qor::CreateArchiveFromFiles(files, (folder.path() / "pacote").string(), package, true);
