@@ -122,3 +122,22 @@ TEST(Gradient, DegenerateRuns)
     EXPECT_EQ(shortRun.pixel(2, 1), qRgb(10, 10, 10));
     EXPECT_EQ(shortRun.pixel(0, 2), qRgb(1, 2, 3));
 }
+
+TEST(ColorUtils, TransparentBitmapLeavesItsKeyColourUnpainted)
+{
+    QImage bitmap(3, 1, QImage::Format_RGB32);
+    bitmap.setPixel(0, 0, qRgb(128, 128, 0));
+    bitmap.setPixel(1, 0, qRgb(10, 20, 30));
+    bitmap.setPixel(2, 0, qRgb(128, 128, 0));
+    QImage target(5, 2, QImage::Format_RGB32);
+    target.fill(qRgb(200, 200, 200));
+    {
+        QPainter painter(&target);
+        platform::GdiCanvas canvas(painter);
+        DrawTransparentBitmap(canvas, bitmap, 1, 1, clOlive);
+    }
+    EXPECT_EQ(target.pixel(1, 1), qRgb(200, 200, 200));
+    EXPECT_EQ(target.pixel(2, 1), qRgb(10, 20, 30));
+    EXPECT_EQ(target.pixel(3, 1), qRgb(200, 200, 200));
+    EXPECT_EQ(target.pixel(2, 0), qRgb(200, 200, 200));
+}
