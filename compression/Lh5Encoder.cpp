@@ -67,16 +67,18 @@ private:
         return c;
     }
 
-    void countTFreq()
+    // Walks the character lengths up to the last used one: onLength(k) for a length k, or
+    // onZeros(count) for a run of zero lengths.
+    template <class OnLength, class OnZeros>
+    void walkCLen(OnLength onLength, OnZeros onZeros) const
     {
-        std::fill(tFreq_.begin(), tFreq_.end(), 0);
         int n = NC;
         while (n > 0 && cLen_[n - 1] == 0)
             --n;
         for (int i = 0; i < n;) {
             const int k = cLen_[i++];
             if (k != 0) {
-                ++tFreq_[k + 2];
+                onLength(k);
                 continue;
             }
             int count = 1;
@@ -84,17 +86,26 @@ private:
                 ++i;
                 ++count;
             }
-            if (count <= 2) {
-                tFreq_[0] += count;
-            } else if (count <= 18) {
-                ++tFreq_[1];
-            } else if (count == 19) {
-                ++tFreq_[0];
-                ++tFreq_[1];
-            } else {
-                ++tFreq_[2];
-            }
+            onZeros(count);
         }
+    }
+
+    void countTFreq()
+    {
+        std::fill(tFreq_.begin(), tFreq_.end(), 0);
+        walkCLen([this](int k) { ++tFreq_[k + 2]; },
+                 [this](int count) {
+                     if (count <= 2) {
+                         tFreq_[0] += static_cast<std::uint32_t>(count);
+                     } else if (count <= 18) {
+                         ++tFreq_[1];
+                     } else if (count == 19) {
+                         ++tFreq_[0];
+                         ++tFreq_[1];
+                     } else {
+                         ++tFreq_[2];
+                     }
+                 });
     }
 
     void writePtLen(int n, int nbit, int special)
@@ -122,32 +133,23 @@ private:
         while (n > 0 && cLen_[n - 1] == 0)
             --n;
         out_.put(CBit, static_cast<std::uint32_t>(n));
-        for (int i = 0; i < n;) {
-            const int k = cLen_[i++];
-            if (k != 0) {
-                putT(k + 2);
-                continue;
-            }
-            int count = 1;
-            while (i < n && cLen_[i] == 0) {
-                ++i;
-                ++count;
-            }
-            if (count <= 2) {
-                for (int j = 0; j < count; ++j)
-                    putT(0);
-            } else if (count <= 18) {
-                putT(1);
-                out_.put(4, static_cast<std::uint32_t>(count - 3));
-            } else if (count == 19) {
-                putT(0);
-                putT(1);
-                out_.put(4, 15);
-            } else {
-                putT(2);
-                out_.put(CBit, static_cast<std::uint32_t>(count - 20));
-            }
-        }
+        walkCLen([this](int k) { putT(k + 2); },
+                 [this](int count) {
+                     if (count <= 2) {
+                         for (int j = 0; j < count; ++j)
+                             putT(0);
+                     } else if (count <= 18) {
+                         putT(1);
+                         out_.put(4, static_cast<std::uint32_t>(count - 3));
+                     } else if (count == 19) {
+                         putT(0);
+                         putT(1);
+                         out_.put(4, 15);
+                     } else {
+                         putT(2);
+                         out_.put(CBit, static_cast<std::uint32_t>(count - 20));
+                     }
+                 });
     }
 
     void putT(int c) { out_.put(ptLen_[c], ptCode_[c]); }

@@ -10,42 +10,45 @@ using compression::MemoryStream;
 
 namespace codectest {
 
-Coded encode(int method, const std::string& data, std::int32_t key)
+namespace {
+
+std::string runEngine(CompThreadSafety::Run run, const std::string& input, std::int32_t& checksum)
 {
-    MemoryStream source(data);
+    MemoryStream source(input);
     MemoryStream dest;
-    CompThreadSafety engine;
-    CompThreadSafety::Run run;
     run.source = &source;
     run.dest = &dest;
+    run.inputCount = static_cast<std::int32_t>(input.size());
+    CompThreadSafety engine;
+    engine.runMethod(run, checksum);
+    return dest.bytes();
+}
+
+} // namespace
+
+Coded encode(int method, const std::string& data, std::int32_t key)
+{
+    CompThreadSafety::Run run;
     run.method = method;
-    run.inputCount = static_cast<std::int32_t>(data.size());
     run.key = key;
     Coded coded;
-    engine.runMethod(run, coded.checksum);
-    coded.bytes = dest.bytes();
+    coded.bytes = runEngine(run, data, coded.checksum);
     return coded;
 }
 
 std::string decode(int method, const std::string& coded, std::int32_t size, std::int32_t* checksum, std::int32_t key)
 {
-    MemoryStream source(coded);
-    MemoryStream dest;
-    CompThreadSafety engine;
     CompThreadSafety::Run run;
-    run.source = &source;
-    run.dest = &dest;
     run.method = method;
     run.expanding = true;
     run.unscramble = key != 0;
     run.key = key;
-    run.inputCount = static_cast<std::int32_t>(coded.size());
     run.outputCount = size;
     std::int32_t sum = 0;
-    engine.runMethod(run, sum);
+    std::string out = runEngine(run, coded, sum);
     if (checksum)
         *checksum = sum;
-    return dest.bytes();
+    return out;
 }
 
 std::uint32_t byteSum(const std::string& data)
