@@ -6,6 +6,7 @@
 #include "ModalAnswerer.h"
 #include "TestWait.h"
 #include "foundation/GeneralUtilities.h"
+#include "foundation/qorButton.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -277,4 +278,34 @@ TEST_F(TfBrevanePrincipalTest, HeaderThatCannotBeWrittenIsReported)
     answerer.click(kMessageWindow, "btn_OK");
     EXPECT_FALSE(window->WriteHeaderFile());
     EXPECT_EQ(answerer.seen().size(), 1);
+}
+
+TEST_F(TfBrevanePrincipalTest, AlreadySentPackageRunsTheReceiptButtonWithTheWindowAsSender)
+{
+    putPackageOnDiskette("FORM.bvx", {{"header.cfg", "[Usu\xE1rio]\r\nNome Solicitante=Ana\r\n"}, {"FORM.TXT", "x"}});
+    scriptClient("FileSent=3");
+    auto window = open();
+    auto* receipt = child<foundation::TqorButton>(window.get(), "btnRecibo");
+    QObject* sender = nullptr;
+    receipt->SetOnClick([&](QObject* from) { sender = from; });
+    ModalAnswerer answerer;
+    answerer.click(kMessageWindow, "btn_Yes");
+    emit child<QComboBox>(window.get(), "cbxDrive")->activated(1);
+    EXPECT_EQ(sender, window.get());
+    EXPECT_TRUE(receipt->Enabled());
+    EXPECT_FALSE(child<foundation::TqorButton>(window.get(), "btnEnviar")->Enabled());
+    EXPECT_EQ(textOf(window.get(), "sttNomeSolicitante"), QString("Ana"));
+}
+
+TEST_F(TfBrevanePrincipalTest, MissingTirn1ClosesTheWindowAtTheFirstRawForm)
+{
+    putOnDiskette("FORM.TXT", "x");
+    removeLibrary("Tirn1.so");
+    auto window = open();
+    ModalAnswerer answerer;
+    answerer.click(kMessageWindow, "btn_OK");
+    emit child<QComboBox>(window.get(), "cbxDrive")->activated(1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window->isVisible(); }));
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts().front().contains("Tirn1.so não foi encontrada"));
 }
