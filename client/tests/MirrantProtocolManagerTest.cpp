@@ -165,6 +165,20 @@ TEST_F(ProtocolFixture, ARecordThatCannotBeWrittenIsReported)
               "Problemas ao criar o arquivo com os dados da transmissão!");
 }
 
+TEST_F(ProtocolFixture, ARecordThatCannotBeExtractedClearsTheRecordFiles)
+{
+    ASSERT_EQ(registerProtocol(package_steps::protocolData()), "");
+    std::filesystem::create_directories(std::filesystem::path(record()) / "blocked");
+    folder.write("Trabalho/velho.rec", "x");
+    folder.write("Trabalho/outro.txt", "x");
+    EXPECT_EQ(messageOf<client::EExpandFileError>([&] { checker()->ExtractProtocolFile(); }),
+              "Erro ao extrair o arquivo de protocolo de \"" + package.string() + "\".");
+    EXPECT_FALSE(std::filesystem::exists(workFolder() + "velho.rec"));
+    EXPECT_TRUE(std::filesystem::exists(workFolder() + "outro.txt"));
+    auto data = platform::Variant::array(1, 14, platform::varVariant);
+    EXPECT_FALSE(checker()->ReadProtocolFile(data));
+}
+
 TEST_F(ProtocolFixture, ABrokenPackageFailsTheSearch)
 {
     folder.write("abc.bvx", std::string(64, 'x'));  // long enough to be read as an archive
