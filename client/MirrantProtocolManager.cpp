@@ -8,7 +8,6 @@
 #include "foundation/GeneralUtilities.h"
 
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace client {
@@ -54,12 +53,10 @@ void TMirrantProtocolManager::RegisterProtocol(std::uint8_t target, std::uint8_t
     try {
         AddRecordToPackage(recordPath);
     } catch (...) {
-        std::error_code error;
-        std::filesystem::remove(recordPath, error);
+        package_files::RemoveQuietly(recordPath);
         throw;
     }
-    std::error_code error;
-    std::filesystem::remove(recordPath, error);
+    package_files::RemoveQuietly(recordPath);
 }
 
 void TMirrantProtocolManager::WriteRecord(const std::string& recordPath)

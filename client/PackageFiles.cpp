@@ -46,6 +46,12 @@ std::string FindFile(const std::string& folder, const std::string& name)
     return {};
 }
 
+void RemoveQuietly(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
 void RemoveFile(const std::string& folder, const std::string& name)
 {
     for (std::string path = FindFile(folder, name); !path.empty(); path = FindFile(folder, name)) {

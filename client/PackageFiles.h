@@ -14,6 +14,9 @@ void EnsureWorkFolder(const std::string& workFolder);
 // written in (an archive may store "HEADER.CFG"); empty when there is none.
 std::string FindFile(const std::string& folder, const std::string& name);
 
+// Removes the file when it is there; failures are left for the next step to find.
+void RemoveQuietly(const std::string& path);
+
 // Removes every file of that name in the folder, whatever its letter case.
 void RemoveFile(const std::string& folder, const std::string& name);
 

@@ -14,7 +14,6 @@
 #include <array>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 namespace client {
@@ -48,12 +47,6 @@ constexpr std::array<HeaderKey, 16> RequiredKeys{{
     {fh::User, fh::ApplicantName},
     {fh::Controls, fh::ControlCode},
 }};
-
-void removeQuietly(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
 
 // Dates loaded here are shown to the reception server; one in the future is taken for
 // a wrong clock and replaced by the present moment.
@@ -94,7 +87,7 @@ void TValidationManager::ExtractHeaderFile()
         compression::ExpandArchiveFiles(foundation::StringToVariantArray(fh::FileName),
                                         PackagePath, workFolder_, true);
     } catch (const std::exception& error) {
-        removeQuietly(HeaderPath);
+        package_files::RemoveQuietly(HeaderPath);
         throw EExpandFileError("Erro ao extrair o arquivo de header de \"" + PackagePath
                                + "\" Erro: " + error.what() + ".");
     }
@@ -134,7 +127,7 @@ bool TValidationManager::ValidateHeader(std::uint8_t mode)
     if (valid)
         valid = LoadHeader();
     headerFile_.reset();
-    removeQuietly(HeaderPath);
+    package_files::RemoveQuietly(HeaderPath);
     return valid;
 }
 
@@ -209,7 +202,7 @@ bool TValidationManager::ReadProtocolFile(platform::Variant& protocolData)
     } catch (const std::exception&) {
         read = false;
     }
-    removeQuietly(recordPath);
+    package_files::RemoveQuietly(recordPath);
     return read;
 }
 
