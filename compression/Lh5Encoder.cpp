@@ -20,7 +20,7 @@ using namespace lh5;
 
 constexpr int WindowSize = 2 * DicSiz + MaxMatch + 8; // the last compare reads 8 bytes
 constexpr int HashBits = 14;
-constexpr int MaxChain = 128;
+constexpr int MaxChain = 64;
 constexpr int MaxLazy = 16;
 constexpr int NiceLength = 32;  // a match this long ends the search
 constexpr int GoodLength = 8;   // after a match this long, a quarter of the chain is searched
@@ -304,7 +304,8 @@ private:
 
     unsigned hash(int p) const
     {
-        return ((unsigned{text_[p]} << 10) ^ (unsigned{text_[p + 1]} << 5) ^ text_[p + 2]) & ((1u << HashBits) - 1);
+        const std::uint32_t three = text_[p] | (unsigned{text_[p + 1]} << 8) | (unsigned{text_[p + 2]} << 16);
+        return (three * 2654435761u) >> (32 - HashBits);
     }
 
     // Links the current position into its hash chain and, when asked, finds the longest
