@@ -31,10 +31,10 @@ sockaddr_in addressOf(const std::string& address, int port)
     return result;
 }
 
+// Rounded up, so a wait never ends before its deadline.
 int millisecondsUntil(Deadline deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
         return 0;
     return left > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(left);
@@ -48,8 +48,10 @@ bool waitFor(int fd, short events, Deadline deadline)
         const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
         if (ready > 0)
             return true;
-        if (ready == 0)
+        if (ready == 0 && std::chrono::steady_clock::now() >= deadline)
             return false;
+        if (ready == 0)
+            continue;
         if (errno != EINTR)
             throw SocketError(SocketError::Failed, "poll: " + systemText(errno));
     }

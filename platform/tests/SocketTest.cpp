@@ -1,0 +1,106 @@
+// TCP sockets on loopback: deadlines, a peer that closes, loopback addresses and name lookup.
+#include "platform/Socket.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using platform::SocketError;
+using platform::TcpListener;
+using platform::TcpSocket;
+using namespace std::chrono_literals;
+
+namespace {
+
+platform::Deadline in(std::chrono::milliseconds time)
+{
+    return std::chrono::steady_clock::now() + time;
+}
+
+} // namespace
+
+TEST(SocketTest, BytesArriveWholeAndASilentPeerTimesOut)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
+    std::optional<TcpSocket> server = listener.accept(2s);
+    ASSERT_TRUE(server);
+
+    const std::vector<char> sent(200000, 'x');
+    std::thread sender([&] { client.sendAll(sent.data(), sent.size()); });
+    std::vector<char> received(sent.size());
+    server->receiveExact(received.data(), received.size(), in(5s));
+    sender.join();
+    EXPECT_EQ(received, sent);
+
+    char byte;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        server->receiveExact(&byte, 1, in(100ms));
+        FAIL();
+    } catch (const SocketError& error) {
+        EXPECT_EQ(error.kind(), SocketError::TimedOut);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+TEST(SocketTest, PeerClosingIsClosedOnBothDirections)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
+    std::optional<TcpSocket> server = listener.accept(2s);
+    ASSERT_TRUE(server);
+    server->close();
+
+    char byte;
+    try {
+        client.receiveExact(&byte, 1, in(2s));
+        FAIL();
+    } catch (const SocketError& error) {
+        EXPECT_EQ(error.kind(), SocketError::Closed);
+    }
+    const std::vector<char> bytes(1 << 20, 'y');
+    EXPECT_THROW(
+        {
+            client.sendAll(bytes.data(), bytes.size());
+            client.sendAll(bytes.data(), bytes.size());
+        },
+        SocketError);
+}
+
+TEST(SocketTest, ShutdownWakesABlockedReader)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
+    std::optional<TcpSocket> server = listener.accept(2s);
+    ASSERT_TRUE(server);
+    std::thread waker([&] {
+        std::this_thread::sleep_for(50ms);
+        server->shutdown();
+    });
+    char byte;
+    EXPECT_THROW(server->receiveExact(&byte, 1, in(10s)), SocketError);
+    waker.join();
+}
+
+TEST(SocketTest, RefusedConnectAndNoAcceptWithinTheTimeout)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    EXPECT_FALSE(listener.accept(20ms));
+    const int port = listener.port();
+    listener.close();
+    EXPECT_THROW(TcpSocket::connectTo("127.0.0.1", port, 2s), SocketError);
+    EXPECT_THROW(TcpSocket::connectTo("127.0.0.300", 1, 2s), SocketError);
+}
+
+TEST(SocketTest, LoopbackAddressesAndNames)
+{
+    EXPECT_TRUE(platform::isLoopbackIPv4("127.0.0.1"));
+    EXPECT_TRUE(platform::isLoopbackIPv4("127.0.0.3"));
+    EXPECT_TRUE(platform::isLoopbackIPv4("127.255.0.1"));
+    EXPECT_FALSE(platform::isLoopbackIPv4("128.0.0.1"));
+    EXPECT_FALSE(platform::isLoopbackIPv4("0.0.0.0"));
+    EXPECT_FALSE(platform::isLoopbackIPv4("localhost"));
+    EXPECT_EQ(platform::resolveIPv4("localhost"), "127.0.0.1");
+    EXPECT_EQ(platform::resolveIPv4("127.0.0.2"), "127.0.0.2");
+}
