@@ -7,6 +7,29 @@
 
 namespace client::wire {
 
+// Payloads are sequences of typed values (see WireWriter), without padding; bytes left after
+// the expected values are a fault. No handshake: the first block on a socket is create-object.
+//
+//   create object    request: class id (text), server name (text)
+//                    reply:   object index (int32, >= 1)
+//   get dispatch id  request: object index (int32), member name (text; matched without case)
+//                    reply:   result code (int32: 0 or HResultUnknownName), member id (int32)
+//   invoke           request: object index, member id, call flags (int32, CallFlagsMethod),
+//                             result wanted (Boolean), argument count (int32), named count
+//                             (int32, 0), then the arguments, last one first; a by-reference
+//                             argument is 0x400C + a whole value, 0x4003 + int32 data, or
+//                             0x4008 + text data
+//                    reply:   result code (int32); with HResultException the error code (int32)
+//                             and text follow; then, unless the code was another failure, the
+//                             new values of the by-reference arguments (plain values, in the
+//                             order they were sent) and the result when one was wanted
+//   free object      request: object index (int32); no reply
+//   list servers     request: nothing; reply: a variant array of server names (text)
+//   error            reply only: one text, raised in the caller as it is
+//
+// Values: Boolean = int16 (-1 true, 0 false; non-zero reads as true); currency = int64 x 10^4;
+// date = double days since 1899-12-30; text = int32 count + UTF-16LE units.
+
 // Every block: signature (4 bytes), payload length (4 bytes), payload; little-endian.
 inline constexpr std::size_t BlockHeaderSize = 8;
 inline constexpr std::uint32_t MaxPayload = 64u << 20;
