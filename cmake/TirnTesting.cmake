@@ -60,8 +60,8 @@ function(tirn_fuzz)
   endif()
 endfunction()
 
-# tirn_bench(NAME n SOURCES ... LIBS ...): a Google Benchmark program in build/bin-bench,
-# run by ./test after the build (it prints ratios; it never fails on speed).
+# tirn_bench(NAME n SOURCES ... LIBS ...): a Google Benchmark program
+# in build/benchmarks, run by ./test after the build (it prints ratios; it never fails on speed).
 function(tirn_bench)
   if(TIRN_FUZZ)
     return()
@@ -69,7 +69,7 @@ function(tirn_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${B_NAME} ${B_SOURCES})
-  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
 

@@ -3,8 +3,8 @@
 # against the peers measured in the same run). Speed never fails the run.
 set -euo pipefail
 build=${1:-build}
-for b in "$build"/bench/*; do
-  [ -x "$b" ] || continue
+for b in "$build"/benchmarks/*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.05 2>&1 | tee "$build/bench/$(basename "$b").txt"
+  "$b" --benchmark_min_time=0.05 2>&1 | tee "$build/benchmarks/$(basename "$b").txt"
 done
