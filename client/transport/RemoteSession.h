@@ -23,6 +23,11 @@ struct TransportTimeouts {
 // reply or a failed call leaves it open.
 class RemoteSession {
 public:
+    RemoteSession() = default;
+    ~RemoteSession() { close(); }
+    RemoteSession(const RemoteSession&) = delete;
+    RemoteSession& operator=(const RemoteSession&) = delete;
+
     // Connects to address:port and creates the object named by class id and server name.
     void open(const std::string& address, int port, const std::string& classId, const std::string& serverName,
               const TransportTimeouts& timeouts);
