@@ -4,6 +4,7 @@
 #include "CodecTable.h"
 #include "CompressionErrors.h"
 
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -20,8 +21,21 @@ namespace {
 
 std::uint32_t byteSum(const std::uint8_t* bytes, int n)
 {
+    // Eight bytes at a time into four 16-bit lanes, emptied before they can overflow.
+    constexpr std::uint64_t LowBytes = 0x00FF00FF00FF00FFull;
+    constexpr int WordsPerRound = 32; // all four lanes together stay below 2^16: 4 * 32 * 510
     std::uint32_t sum = 0;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    while (n - i >= 8) {
+        std::uint64_t lanes = 0;
+        for (int w = 0; w < WordsPerRound && n - i >= 8; ++w, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            lanes += (word & LowBytes) + ((word >> 8) & LowBytes);
+        }
+        sum += static_cast<std::uint32_t>((lanes * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i)
         sum += bytes[i];
     return sum;
 }

@@ -18,9 +18,11 @@ std::size_t MemoryStream::read(void* buffer, std::size_t count)
 
 void MemoryStream::write(const void* buffer, std::size_t count)
 {
-    if (position_ + count > data_.size())
-        data_.resize(position_ + count);
-    std::memcpy(data_.data() + position_, buffer, count);
+    if (position_ > data_.size())
+        data_.resize(position_);
+    const std::size_t inside = std::min(count, data_.size() - position_);
+    std::memcpy(data_.data() + position_, buffer, inside);
+    data_.append(static_cast<const char*>(buffer) + inside, count - inside);
     position_ += count;
 }
 
