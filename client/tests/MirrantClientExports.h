@@ -3,6 +3,11 @@
 
 #include "client/MirrantClient.h"
 
+#include "TestFolder.h"
+#include "platform/DynamicLibrary.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,5 +93,27 @@ inline MirrantVariant arrayVariant(int low, const std::vector<MirrantVariant>& i
     v.value.array = {low, low + static_cast<int>(items.size()) - 1, items.data()};
     return v;
 }
+
+// A test of the loaded library: every export bound once per test program, and for each test
+// no server and no server list unless the test sets one.
+class LoadedLibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = platform::loadLibrary(libraryPath());
+        ASSERT_NE(library, nullptr) << libraryPath();
+        ASSERT_TRUE(bind(mc, [](const std::string& name) { return platform::procedureAddress(library, name); }));
+    }
+
+    void SetUp() override
+    {
+        mc.DefineComServer(Short(""), 0, 0);
+        mc.DefineComCfgFile(Short((folder.path() / "ravlink-Tirn.cfg").string()));
+    }
+
+    static inline platform::LibraryHandle library = nullptr;
+    static inline Exports mc;
+    testsupport::TestFolder folder;
+};
 
 } // namespace mirranttest

@@ -1,12 +1,9 @@
 // MirrantClient.so bound through dlopen/dlsym by a host that has its own QApplication.
 #include "MirrantClientExports.h"
 
-#include "ModalAnswerer.h"
-#include "TestFolder.h"
-#include "platform/DynamicLibrary.h"
+#include "ErrorMessage.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -14,45 +11,9 @@ using namespace mirranttest;
 
 namespace {
 
-const QString MessageWindow = QStringLiteral("FormMensagem");
-
-class MirrantClientExportsTest : public ::testing::Test {
+class MirrantClientExportsTest : public LoadedLibraryTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        library = platform::loadLibrary(libraryPath());
-        ASSERT_NE(library, nullptr) << libraryPath();
-        ASSERT_TRUE(bind(mc, [](const std::string& name) { return platform::procedureAddress(library, name); }));
-    }
-
-    void SetUp() override
-    {
-        // No server and no server list unless a test sets one.
-        mc.DefineComServer(Short(""), 0, 0);
-        mc.DefineComCfgFile(Short((folder.path() / "ravlink-Tirn.cfg").string()));
-    }
-
     void defineServer() { mc.DefineComServer(Short("127.0.0.1"), 2001, 0); }
-
-    // Runs call, which must show exactly one error message, and returns the message's text.
-    template <typename Call>
-    std::string withMessage(Call call)
-    {
-        testsupport::ModalAnswerer answerer;
-        QString text;
-        answerer.expect(MessageWindow, [&](QWidget* window) {
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("Erro"));
-            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
-                text = label->text();
-            testsupport::ModalAnswerer::clickChild(window, QStringLiteral("btn_OK"));
-        });
-        call();
-        return text.toStdString();
-    }
-
-    static inline platform::LibraryHandle library = nullptr;
-    static inline Exports mc;
-    testsupport::TestFolder folder;
 };
 
 } // namespace
@@ -80,13 +41,13 @@ TEST_F(MirrantClientExportsTest, NoConnectionDataGives27)
 {
     const std::string package = folder.write("PEDIDO.bvx", "x").string();
     unsigned char result = 0;
-    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(package), 1); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.SendFile(Short(package), 1); }),
               "Os dados para conexão com o computador receptor de arquivos estão incorretos.");
     EXPECT_EQ(result, MIRRANT_NO_CONNECTION_DATA);
 
     std::vector<MirrantVariant> info(14, MirrantVariant{});
     const MirrantVariant clientInfo = arrayVariant(1, info);
-    EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &clientInfo); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &clientInfo); }),
               "Os dados para conexão com o computador emissor de arquivos estão incorretos.");
     EXPECT_EQ(result, MIRRANT_NO_CONNECTION_DATA);
 
@@ -106,11 +67,11 @@ TEST_F(MirrantClientExportsTest, MissingFileToSendGives7)
     defineServer();
     const std::string missing = (folder.path() / "NADA.bvx").string();
     unsigned char result = 0;
-    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(missing), 1); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.SendFile(Short(missing), 1); }),
               "O arquivo a ser enviado (" + missing + ") não existe.");
     EXPECT_EQ(result, MIRRANT_FILE_MISSING);
     // A folder is not a file to send.
-    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(folder.path().string()), 1); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.SendFile(Short(folder.path().string()), 1); }),
               "O arquivo a ser enviado (" + folder.path().string() + ") não existe.");
     EXPECT_EQ(result, MIRRANT_FILE_MISSING);
 }
@@ -124,12 +85,12 @@ TEST_F(MirrantClientExportsTest, MalformedClientInfoGives28)
                                     MirrantVariant{}};
     for (const MirrantVariant& info : cases) {
         unsigned char result = 0;
-        EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &info); }),
+        EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.GetFile(Short("PEDIDO.bvx"), &info); }),
                   "As informações do cliente que deseja fazer o download estão incorretas.");
         EXPECT_EQ(result, MIRRANT_CLIENT_INFO_MALFORMED);
     }
     unsigned char result = 0;
-    EXPECT_EQ(withMessage([&] { result = mc.GetFile(Short("PEDIDO.bvx"), nullptr); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.GetFile(Short("PEDIDO.bvx"), nullptr); }),
               "As informações do cliente que deseja fazer o download estão incorretas.");
     EXPECT_EQ(result, MIRRANT_CLIENT_INFO_MALFORMED);
 }
@@ -210,7 +171,7 @@ TEST_F(MirrantClientExportsTest, FullFolderGives24NamingTheFolder)
     defineServer();
     const std::string package = full.toStdString() + "/PEDIDO.bvx";
     unsigned char result = 0;
-    EXPECT_EQ(withMessage([&] { result = mc.SendFile(Short(package), 1); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.SendFile(Short(package), 1); }),
               "Não existe espaço suficiente no drive '" + full.toStdString() +
                   "' para gravar o recibo de envio do arquivo.");
     EXPECT_EQ(result, MIRRANT_NO_FREE_SPACE);

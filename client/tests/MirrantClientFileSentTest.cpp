@@ -3,12 +3,11 @@
 #include "client/MirrantClientLibrary.h"
 #include "client/MirrantClientState.h"
 
-#include "ModalAnswerer.h"
+#include "ErrorMessage.h"
 #include "TestFolder.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
 
-#include <QLabel>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -53,22 +52,6 @@ protected:
         return path;
     }
 
-    // Runs call expecting one error message, whose text it returns.
-    template <typename Call>
-    std::string withMessage(Call call)
-    {
-        testsupport::ModalAnswerer answerer;
-        QString text;
-        answerer.expect(QStringLiteral("FormMensagem"), [&](QWidget* window) {
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("Erro"));
-            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
-                text = label->text();
-            testsupport::ModalAnswerer::clickChild(window, QStringLiteral("btn_OK"));
-        });
-        call();
-        return text.toStdString();
-    }
-
     testsupport::TestFolder folder;
 };
 
@@ -111,7 +94,7 @@ TEST_F(MirrantClientFileSentTest, DamagedPackagesAreReportedWithTheirCodes)
         file.write("\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA\x55\xAA", 16);
     }
     std::uint8_t result = 0;
-    EXPECT_EQ(withMessage([&] { result = FileSent(damaged); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = FileSent(damaged); }),
               "Erro ao extrair o arquivo de protocolo durante a verificação de reenvio do arquivo. "
               "Esta operação será cancelada.");
     EXPECT_EQ(result, MIRRANT_PROTOCOL_EXTRACTION_FAILED);
@@ -119,7 +102,7 @@ TEST_F(MirrantClientFileSentTest, DamagedPackagesAreReportedWithTheirCodes)
 
     // Long enough to be read as an archive, which it is not.
     const std::string garbage = folder.write("LIXO.bvx", std::string(100, 'z')).string();
-    EXPECT_EQ(withMessage([&] { result = FileSent(garbage); }),
+    EXPECT_EQ(testsupport::errorMessageOf([&] { result = FileSent(garbage); }),
               "Erro ao procurar o arquivo de protocolo durante a verificação de reenvio do arquivo. "
               "Esta operação será cancelada.");
     EXPECT_EQ(result, MIRRANT_PROTOCOL_SEARCH_FAILED);

@@ -70,25 +70,7 @@ private:
     std::thread thread_;
 };
 
-class MirrantClientHostTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        library = platform::loadLibrary(libraryPath());
-        ASSERT_NE(library, nullptr) << libraryPath();
-        ASSERT_TRUE(bind(mc, [](const std::string& name) { return platform::procedureAddress(library, name); }));
-    }
-
-    void SetUp() override
-    {
-        mc.DefineComServer(Short(""), 0, 0);
-        mc.DefineComCfgFile(Short((folder.path() / "ravlink-Tirn.cfg").string()));
-    }
-
-    static inline platform::LibraryHandle library = nullptr;
-    static inline Exports mc;
-    testsupport::TestFolder folder;
-};
+using MirrantClientHostTest = LoadedLibraryTest;
 
 // Clears every variable a window system could be found through.
 void forgetDisplays()
