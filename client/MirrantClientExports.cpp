@@ -83,9 +83,9 @@ MIRRANT_API void GetComLastConnectionInfo(unsigned char* host, int32_t maxLen, i
 {
     swallowing("GetComLastConnectionInfo", [&] {
         const client::ConnectionInfo info = client::GetComLastConnectionInfo();
+        // The low byte of maxLen bounds the text, within the 255 of any short string.
         if (host)
-            client::toShortString(client::cutUtf8(info.host, client::ShortStringMax), host,
-                                  static_cast<unsigned char>(maxLen));
+            client::toShortString(info.host, host, static_cast<unsigned char>(maxLen));
         if (port)
             *port = info.port;
     });
