@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 using namespace compression;
 using testsupport::readFile;
@@ -389,6 +392,58 @@ TEST(ArchiverEvents, CheckFileSkipsAndStops)
     std::vector<std::string> missing{(folder.path() / "missing").string()};
     MemoryStream other;
     EXPECT_THROW(archiver.CompressFilesToStream(other, missing, "LH5"), EStreamError);
+}
+
+TEST(ArchiverEvents, CustomMethodCodesThroughTheEvents)
+{
+    TestFolder folder;
+    std::vector<std::string> list{folder.write("c.txt", "abcdef").string()};
+    TArchiver archiver;
+    archiver.SetTargetPath(folder.path().string());
+    // The custom coder writes the bytes reversed and renames the method in the header.
+    archiver.OnCompress = [](Stream& dest, Stream& source, std::string& id, std::int32_t& size, std::int32_t& sum) {
+        std::string data(static_cast<std::size_t>(source.remaining()), '\0');
+        source.read(data.data(), data.size());
+        sum = static_cast<std::int32_t>(codectest::byteSum(data));
+        std::reverse(data.begin(), data.end());
+        dest.write(data.data(), data.size());
+        size = static_cast<std::int32_t>(data.size());
+        id = "REV";
+    };
+    MemoryStream stream;
+    archiver.CompressFilesToStream(stream, list, "CUS");
+    EXPECT_EQ(stream.bytes().substr(5, 3), "REV");
+    EXPECT_EQ(stream.bytes().substr(21 + 25 + 5), "fedcba");
+
+    TArchiver reader;
+    std::string seenId;
+    reader.OnRecognize = [](const std::string& id, bool& recognized) { recognized = id == "REV"; };
+    reader.OnExpand = [&](Stream& dest, Stream& source, std::int32_t sourceSize, std::int32_t, const std::string& id,
+                          std::int32_t& sum) {
+        seenId = id;
+        std::string data(static_cast<std::size_t>(sourceSize), '\0');
+        source.read(data.data(), data.size());
+        std::reverse(data.begin(), data.end());
+        sum = static_cast<std::int32_t>(codectest::byteSum(data));
+        dest.write(data.data(), data.size());
+    };
+    MemorySink sink;
+    expandAll(stream.bytes(), sink, reader);
+    EXPECT_EQ(seenId, "REV");
+    ASSERT_EQ(sink.files.size(), 1u);
+    EXPECT_EQ(sink.files.begin()->second->bytes(), "abcdef");
+}
+
+TEST(ArchiverAdd, AnArchiveThatCannotBeCreatedIsAProtectedDisk)
+{
+    TestFolder folder;
+    std::vector<std::string> list{folder.write("a.txt", "a").string()};
+    try {
+        TArchiver().CompressFiles((folder.path() / "missing/pacote.arc").string(), list, "LH5");
+        ADD_FAILURE();
+    } catch (const EInsufficientDiskSpace& e) {
+        EXPECT_STREQ(e.what(), "Disk protected or full during compression");
+    }
 }
 
 TEST(ArchiverAdd, NewEntriesComeFirstAndReplaceSameNamesInAnyCase)
