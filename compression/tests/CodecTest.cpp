@@ -21,6 +21,10 @@ std::string bytes(std::initializer_list<int> values)
 
 TEST(RunLengthCodec, CodesTheKnownVectors)
 {
+    // Each row is followed by a run of twenty 'z' (coded z 0x94 20) so that the coded form
+    // stays within the engine's budget even where the row alone grows.
+    const std::string tail(20, 'z');
+    const std::string codedTail = bytes({'z', 0x94, 20});
     struct Row {
         std::string input;
         std::string coded;
@@ -29,19 +33,15 @@ TEST(RunLengthCodec, CodesTheKnownVectors)
         {bytes({0x94, 0x94, 0x94}), bytes({0x94, 0, 0x94, 0, 0x94, 0})},
         {"aab", "aab"},
         {"abbbc", bytes({'a', 'b', 0x94, 3, 'c'})},
-        {bytes({'a', 0x94, 'a', 'a', 'a'}), bytes({'a', 0x94, 0, 'a', 'a', 0x94, 2})},
+        {bytes({'a', 0x94, 'a', 'a', 'a'}), bytes({'a', 0x94, 0, 'a', 0x94, 3})},
+        {std::string(256, 'c'), bytes({'c', 0x94, 255, 'c'})},
     };
     for (const Row& row : rows) {
-        // Coded with growth allowed: compare the coded form where it fits the budget.
-        if (row.coded.size() > row.input.size())
-            continue;
-        EXPECT_EQ(encode(1, row.input).bytes, row.coded);
-        EXPECT_EQ(decode(1, row.coded, static_cast<int>(row.input.size())), row.input);
+        EXPECT_EQ(encode(1, row.input + tail).bytes, row.coded + codedTail);
+        EXPECT_EQ(decode(1, row.coded + codedTail, static_cast<int>(row.input.size() + tail.size())), row.input + tail);
     }
-    // Codings that grow are refused by the engine's budget.
+    // Alone, a coding that grows is refused by the budget.
     EXPECT_THROW(encode(1, bytes({0x94, 0x94, 0x94})), EUnableToCompress);
-    EXPECT_EQ(decode(1, bytes({0x94, 0, 0x94, 0, 0x94, 0}), 3), bytes({0x94, 0x94, 0x94}));
-    EXPECT_EQ(decode(1, bytes({'a', 0x94, 0, 'a', 'a', 0x94, 2}), 5), bytes({'a', 0x94, 'a', 'a', 'a'}));
 }
 
 TEST(RunLengthCodec, MarkerAtTheEndIsDamage)
