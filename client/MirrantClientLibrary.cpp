@@ -6,8 +6,8 @@
 #include "client/HostApplication.h"
 #include "client/MirrantClient.h"
 #include "client/MirrantClientMessages.h"
-#include "client/MirrantClientPrincipal.h"
 #include "client/MirrantClientState.h"
+#include "client/TfMirrantClient.h"
 #include "client/ValidationManager.h"
 #include "foundation/qorDialogs.h"
 #include "platform/Files.h"
@@ -180,7 +180,7 @@ std::uint8_t GetFile(const std::string& fileName, const Variant& clientInfo)
 }
 
 std::uint8_t GetFormStatus(const std::string& formType, const std::string& formVersion,
-                           std::uint8_t& /*status*/)
+                           std::uint8_t& status)
 {
     LibraryState& state = libraryState();
     if (!ConnectionDataUsable(state))
@@ -193,7 +193,7 @@ std::uint8_t GetFormStatus(const std::string& formType, const std::string& formV
     window.Operation = TfMirrantClient::opFormStatus;
     window.FormType = formType;
     window.FormVersion = formVersion;
-    return MIRRANT_OK;
+    return window.CheckFormStatus(status);
 }
 
 ConnectionInfo GetComLastConnectionInfo()

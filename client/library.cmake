@@ -7,7 +7,6 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.h ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostApplication.h ${CMAKE_CURRENT_LIST_DIR}/HostApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MirrantClientPrincipal.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientPrincipal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.cpp)
 target_link_libraries(client PUBLIC foundation Qt6::Core Qt6::Widgets)
 

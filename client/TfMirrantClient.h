@@ -1,0 +1,131 @@
+// The transfer window through which every exchange with a reception server runs.
+#pragma once
+
+#include "client/TransferConnection.h"
+#include "platform/Variant.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+
+namespace foundation {
+class TqorButton;
+}
+
+namespace client {
+
+struct BlockOutcome;
+
+// The exported operations set what the window is to do, show it (or, for the form status,
+// call CheckFormStatus without showing it) and read ResultCode afterwards. Once shown, the
+// window posts itself the message of its road and runs the whole road from that message.
+class TfMirrantClient : public QDialog {
+    Q_OBJECT
+public:
+    enum Operations : std::uint8_t { opReceive = 0, opSend = 1, opFormStatus = 5 };
+    // WM_USER + n of the messages the window posts itself.
+    enum Messages : int { WM_SENDFILE = 6000, WM_RECEIVEFILE = 6001 };
+
+    explicit TfMirrantClient(QWidget* parent = nullptr);
+    ~TfMirrantClient() override;
+
+    std::string TransferFileName;
+    bool CloseWhenDone = false;
+    std::uint8_t Operation = opSend;
+    std::uint8_t ResultCode = 0;
+    platform::Variant ClientInfo;
+    std::string FormType;
+    std::string FormVersion;
+
+    // The form-status question with operation 5; Status receives the server's answer.
+    // Returns the result code (0, 8, 9, 22, 26, 30, 32).
+    std::uint8_t CheckFormStatus(std::uint8_t& status);
+
+    // What the status line shows now.
+    QString StatusText() const;
+    // The server list and timeouts of this window's connections (tests pin them).
+    TransferConnection& Link() { return link_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildComponents();
+    foundation::TqorButton* MakeButton(const char* name, const char* caption, int left);
+    void ApplicationException(std::exception_ptr error);
+
+    void WMSendFile();
+    bool ReadHeader();
+    void FinishSend();
+    std::uint8_t TransmitFile();
+    std::uint8_t SendData();
+    void WMReceiveFile();
+    void FinishReceive();
+    std::uint8_t ReceiveFile();
+    std::uint8_t ReceiveData();
+    // The road after a connect code other than 0, shared by every operation.
+    std::uint8_t ConnectFailure(std::uint8_t connectCode, const char* transferring, const char* formAction);
+    std::uint8_t Connect();
+    void Disconnect();
+    std::uint8_t ReportBlockOutcome(const BlockOutcome& outcome, const char* failureFormat);
+
+    void btnCancelarClick();
+    void btnFecharClick();
+    void btnAjudaClick();
+    void btnReciboClick();
+    void timVelocidadeTimer();
+    void UpdateProgress(std::int64_t bytes);
+    void SetTotalBytes(std::int64_t bytes);
+    void SetStatus(const std::string& text);
+    void SetStep(int maximum, int position);
+    void ShowLogo();
+    // Close as the framework does: at once when idle, once the road returns while it runs.
+    void Close();
+    std::string FormDescription() const;
+
+    QLabel* imgLogo_ = nullptr;
+    QLabel* sttNomeSolicitante_ = nullptr;
+    QLabel* sttIDSolicitante_ = nullptr;
+    QLabel* sttDocumento_ = nullptr;
+    QLabel* lblBytesEnviados_ = nullptr;
+    QLabel* lblVelocidade_ = nullptr;
+    QLabel* lblTempoRestante_ = nullptr;
+    QLabel* lblPercentual_ = nullptr;
+    QProgressBar* pbaEvolucao_ = nullptr;
+    QStatusBar* sbaTransferencia_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QProgressBar* StepBar_ = nullptr;
+    QTimer* timVelocidade_ = nullptr;
+    foundation::TqorButton* btnCancelar_ = nullptr;
+    foundation::TqorButton* btnRecibo_ = nullptr;
+    foundation::TqorButton* btnFechar_ = nullptr;
+    foundation::TqorButton* btnAjuda_ = nullptr;
+
+    TransferConnection link_;
+    bool Transferring = false;
+    bool Cancelled = false;
+    bool roadRunning_ = false;
+    bool closePending_ = false;
+    std::int64_t SentBytes = 0;
+    std::int64_t TotalBytes = 0;
+    std::int64_t LastSentBytes = 0;
+    std::int64_t FileSize = 0;
+    std::string LocalAddress;
+    std::string ApplicantName;
+    std::string ApplicantId;
+    std::string FormName;
+    std::string helpFile_;
+};
+
+} // namespace client

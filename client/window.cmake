@@ -1,0 +1,12 @@
+# The transfer window and the roads it runs: connection, block loops, progress texts.
+target_sources(client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TransferSpeed.h ${CMAKE_CURRENT_LIST_DIR}/TransferSpeed.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransferBlocks.h ${CMAKE_CURRENT_LIST_DIR}/TransferBlocks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransferConnection.h ${CMAKE_CURRENT_LIST_DIR}/TransferConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfMirrantClient.h ${CMAKE_CURRENT_LIST_DIR}/TfMirrantClient.cpp)
+
+if(TIRN_FUZZ)
+  return()
+endif()
+
+tirn_test(NAME client_transfer_speed_test LABEL unit SOURCES tests/TransferSpeedTest.cpp LIBS client)
