@@ -297,12 +297,15 @@ void TArchiver::CompressFiles(const std::string& archiveName, std::vector<std::s
     try {
         CopyEntriesExcept(target, archiveName, list);
         fs::rename(target, archiveName);
-    } catch (const ECompressionError&) {
+    } catch (const EStreamError&) {
         fs::remove(target, ignored);
         throw EInsufficientDiskSpace("Disk full or write error during compression");
     } catch (const fs::filesystem_error&) {
         fs::remove(target, ignored);
         throw EInsufficientDiskSpace("Disk full or write error during compression");
+    } catch (...) {
+        fs::remove(target, ignored);
+        throw;
     }
 }
 

@@ -434,6 +434,28 @@ TEST(ArchiverEvents, CustomMethodCodesThroughTheEvents)
     EXPECT_EQ(sink.files.begin()->second->bytes(), "abcdef");
 }
 
+TEST(ArchiverAdd, AFullDiskLeavesTheOldArchiveAndNoTemporaryFile)
+{
+    TestFolder folder;
+    TArchiver archiver;
+    archiver.SetTargetPath(folder.path().string());
+    std::vector<std::string> first{folder.write("header.cfg", "h").string()};
+    const std::string archive = (folder.path() / "pacote.arc").string();
+    archiver.CompressFiles(archive, first, "LH5");
+    const std::string before = readFile(archive);
+    // The temporary archive lands on a device that is always full.
+    fs::create_symlink("/dev/full", folder.path() / "pacote.$$$");
+    std::string file = folder.write("protocolo.rec", std::string(50000, 'p')).string();
+    try {
+        archiver.CompressFile(archive, file, "LH5");
+        ADD_FAILURE();
+    } catch (const EInsufficientDiskSpace& e) {
+        EXPECT_STREQ(e.what(), "Disk protected or full during compression");
+    }
+    EXPECT_EQ(readFile(archive), before);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "pacote.$$$")));
+}
+
 TEST(ArchiverAdd, AnArchiveThatCannotBeCreatedIsAProtectedDisk)
 {
     TestFolder folder;
@@ -475,12 +497,7 @@ TEST(ArchiverAdd, AFailedReplaceLeavesTheOldArchiveAndNoTemporaryFile)
     TArchiver archiver;
     archiver.SetTargetPath(folder.path().string());
     std::string file = folder.write("novo.txt", "n").string();
-    try {
-        archiver.CompressFile(archive.string(), file, "LH5");
-        ADD_FAILURE();
-    } catch (const EInsufficientDiskSpace& e) {
-        EXPECT_STREQ(e.what(), "Disk full or write error during compression");
-    }
+    EXPECT_THROW(archiver.CompressFile(archive.string(), file, "LH5"), EInvalidHeader);
     EXPECT_EQ(readFile(archive), old);
     EXPECT_FALSE(fs::exists(folder.path() / "pacote.$$$"));
 }
