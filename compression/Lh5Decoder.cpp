@@ -55,19 +55,29 @@ private:
         return node;
     }
 
-    void readPtLen(int nn, int nbit, int special)
+    // Reads a table's count of lengths. A count of 0 is followed by the one symbol every code
+    // decodes to, which is set up here; a count the table cannot hold is refused.
+    template <class Lengths, class Table>
+    int readCount(int nbit, int symbols, Lengths& lengths, Table& table)
     {
         const int n = static_cast<int>(in_.get(nbit));
+        if (n > symbols)
+            throw ELZHBadDecodeTable();
         if (n == 0) {
             const int c = static_cast<int>(in_.get(nbit));
-            if (c >= nn)
+            if (c >= symbols)
                 throw ELZHBadDecodeTable();
-            std::fill(ptLen_.begin(), ptLen_.end(), 0);
-            ptTable_.fill(static_cast<std::uint16_t>(c));
-            return;
+            lengths.fill(0);
+            table.fill(static_cast<std::uint16_t>(c));
         }
-        if (n > nn)
-            throw ELZHBadDecodeTable();
+        return n;
+    }
+
+    void readPtLen(int nn, int nbit, int special)
+    {
+        const int n = readCount(nbit, nn, ptLen_, ptTable_);
+        if (n == 0)
+            return;
         int i = 0;
         while (i < n) {
             const std::uint32_t peek = in_.peek16();
@@ -94,17 +104,9 @@ private:
 
     void readCLen()
     {
-        const int n = static_cast<int>(in_.get(CBit));
-        if (n == 0) {
-            const int c = static_cast<int>(in_.get(CBit));
-            if (c >= NC)
-                throw ELZHBadDecodeTable();
-            cLen_.fill(0);
-            cTable_.fill(static_cast<std::uint16_t>(c));
+        const int n = readCount(CBit, NC, cLen_, cTable_);
+        if (n == 0)
             return;
-        }
-        if (n > NC)
-            throw ELZHBadDecodeTable();
         int i = 0;
         while (i < n) {
             const std::uint32_t peek = in_.peek16();
