@@ -162,14 +162,14 @@ void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<Remote
     for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
         if (!argument->isReference())
             continue;
-        const Variant& fresh = *next++;
+        Variant& fresh = *next++;
         try {
             if (argument->kind() == RemoteArgument::IntegerRef)
                 argument->assign(Variant(fresh.toInt32()));
             else if (argument->kind() == RemoteArgument::TextRef)
                 argument->assign(Variant(fresh.toText()));
             else
-                argument->assign(fresh);
+                argument->assign(std::move(fresh));
         } catch (const platform::VariantError& error) {
             throw EWireFormatError(std::string("Resposta inválida do servidor: ") + error.what());
         }

@@ -119,8 +119,11 @@ Variant WireReader::array(std::uint32_t elementType, int depth)
         if (static_cast<std::uint64_t>(count) * size != byteCount)
             fault("contagem de bytes do array não confere com os limites");
         const std::uint8_t* data = take(byteCount);
-        if (elementType == platform::varByte)
-            return Variant::byteArray(low, std::vector<std::uint8_t>(data, data + byteCount));
+        if (elementType == platform::varByte) {
+            Variant bytes = Variant::byteArray(low, {});
+            bytes.bytes().assign(data, data + byteCount);
+            return bytes;
+        }
         spend(static_cast<std::uint64_t>(count));
         WireReader elements(data, byteCount);
         Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
