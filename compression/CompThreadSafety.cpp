@@ -4,9 +4,14 @@
 #include "CodecTable.h"
 #include "CompressionErrors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace compression {
 
@@ -21,20 +26,16 @@ namespace {
 
 std::uint32_t byteSum(const std::uint8_t* bytes, int n)
 {
-    // Eight bytes at a time into four 16-bit lanes, emptied before they can overflow.
-    constexpr std::uint64_t LowBytes = 0x00FF00FF00FF00FFull;
-    constexpr int WordsPerRound = 32; // all four lanes together stay below 2^16: 4 * 32 * 510
     std::uint32_t sum = 0;
     int i = 0;
-    while (n - i >= 8) {
-        std::uint64_t lanes = 0;
-        for (int w = 0; w < WordsPerRound && n - i >= 8; ++w, i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            lanes += (word & LowBytes) + ((word >> 8) & LowBytes);
-        }
-        sum += static_cast<std::uint32_t>((lanes * 0x0001000100010001ull) >> 48);
-    }
+#if defined(__SSE2__)
+    // Sums of absolute differences against zero: sixteen bytes per step into two 64-bit lanes.
+    __m128i lanes = _mm_setzero_si128();
+    for (; n - i >= 16; i += 16)
+        lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)),
+                                                  _mm_setzero_si128()));
+    sum = static_cast<std::uint32_t>(_mm_cvtsi128_si32(lanes) + _mm_cvtsi128_si32(_mm_srli_si128(lanes, 8)));
+#endif
     for (; i < n; ++i)
         sum += bytes[i];
     return sum;
@@ -75,6 +76,25 @@ void CompThreadSafety::flushOutput()
     std::this_thread::yield();
     dest_->write(output_.data(), static_cast<std::size_t>(outPos_));
     outPos_ = 0;
+}
+
+int CompThreadSafety::getInputBytes(std::uint8_t* out, int count)
+{
+    int n = 0;
+    while (n < count && (inPos_ < inEnd_ || refill())) {
+        const int take = std::min(count - n, inEnd_ - inPos_);
+        const std::uint8_t* bytes = input_.data() + inPos_;
+        inputSum_ += byteSum(bytes, take);
+        if (unscrambleOnRead_) {
+            for (int i = 0; i < take; ++i)
+                out[n + i] = keyXorByte(bytes[i]);
+        } else {
+            std::memcpy(out + n, bytes, static_cast<std::size_t>(take));
+        }
+        inPos_ += take;
+        n += take;
+    }
+    return n;
 }
 
 void CompThreadSafety::copyRemainingInput()

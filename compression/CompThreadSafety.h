@@ -60,6 +60,10 @@ public:
         ++outputCount_;
     }
 
+    // Takes up to count input bytes at once, as count calls of getInputByte would; returns
+    // how many were taken (fewer only at the end of the input).
+    int getInputBytes(std::uint8_t* out, int count);
+
     // Moves every remaining input byte to the output in blocks (the store method).
     void copyRemainingInput();
 

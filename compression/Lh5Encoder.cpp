@@ -264,13 +264,7 @@ private:
     // Reads up to count input bytes to offset at; the rest of the span becomes spaces.
     int readInto(int at, int count)
     {
-        int n = 0;
-        while (n < count) {
-            const int b = engine_.getInputByte();
-            if (engine_.endOfInput())
-                break;
-            text_[at + n++] = static_cast<std::uint8_t>(b);
-        }
+        const int n = engine_.getInputBytes(&text_[at], count);
         std::memset(&text_[at + n], ' ', static_cast<std::size_t>(count - n));
         return n;
     }
