@@ -1,0 +1,18 @@
+# The send and receipt steps and the network-support download of the main window, and their tests.
+target_sources(frontend PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/InvalidFileMessage.h
+  ${CMAKE_CURRENT_LIST_DIR}/SendingView.h
+  ${CMAKE_CURRENT_LIST_DIR}/PackageSending.h ${CMAKE_CURRENT_LIST_DIR}/PackageSending.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetworkSupportDownload.h ${CMAKE_CURRENT_LIST_DIR}/NetworkSupportDownload.cpp)
+
+tirn_test(NAME frontend_package_sending_test LABEL unit
+  SOURCES tests/PackageSendingTest.cpp tests/DriveFixture.h tests/DriveFixture.cpp tests/RecordingView.h
+  LIBS frontend identify_test_fixtures)
+target_compile_definitions(frontend_package_sending_test PRIVATE ${fake_mirrant_paths})
+add_dependencies(frontend_package_sending_test fake_mirrant_complete fake_mirrant_incomplete Tirn1 Tirnc impborl)
+
+tirn_test(NAME frontend_network_support_download_test LABEL e2e
+  SOURCES tests/NetworkSupportDownloadTest.cpp
+    ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.h ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.cpp
+  LIBS frontend Qt6::Network)
+target_include_directories(frontend_network_support_download_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
