@@ -1,0 +1,248 @@
+// CUPS queues: Qt knows the papers and margins, libcups the device URI, media sources and copy limit.
+#include "CupsPrinters.h"
+
+#include "PageSetup.h"
+#include "PdfPrintJob.h"
+#include "ReportDefs.h"
+#include "ReportTempFile.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cups/cups.h>
+
+namespace report {
+
+namespace {
+
+constexpr int UnknownMaxCopies = 9999;
+// Media sources other than automatic selection are numbered from the first user bin number.
+constexpr int FirstUserBin = 256;
+
+// One queue's destination and, on demand, its supported values; freed together.
+class CupsDestination {
+public:
+    explicit CupsDestination(const std::string& queue)
+        : dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr))
+    {
+    }
+    ~CupsDestination()
+    {
+        if (info_)
+            cupsFreeDestInfo(info_);
+        if (dest_)
+            cupsFreeDests(1, dest_);
+    }
+    CupsDestination(const CupsDestination&) = delete;
+    CupsDestination& operator=(const CupsDestination&) = delete;
+
+    std::string option(const char* name) const
+    {
+        const char* value = dest_ ? cupsGetOption(name, dest_->num_options, dest_->options) : nullptr;
+        return value ? value : "";
+    }
+
+    ipp_attribute_t* supported(const char* option)
+    {
+        if (!dest_)
+            return nullptr;
+        if (!info_)
+            info_ = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest_);
+        return info_ ? cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest_, info_, option) : nullptr;
+    }
+
+private:
+    cups_dest_t* dest_;
+    cups_dinfo_t* info_ = nullptr;
+};
+
+std::string portOf(const std::string& queue)
+{
+    const std::string uri = CupsDestination(queue).option("device-uri");
+    return uri.empty() ? queue : uri;
+}
+
+QPrinterInfo queueInfo(const std::string& queue)
+{
+    return QPrinterInfo::printerInfo(QString::fromStdString(queue));
+}
+
+std::vector<NamedNumber> mediaSources(CupsDestination& dest)
+{
+    std::vector<NamedNumber> bins;
+    ipp_attribute_t* attr = dest.supported("media-source");
+    const int count = attr ? ippGetCount(attr) : 0;
+    for (int i = 0; i < count; ++i) {
+        const char* keyword = ippGetString(attr, i, nullptr);
+        if (!keyword)
+            continue;
+        const std::string name = keyword;
+        bins.push_back({name, name == "auto" ? DMBIN_AUTO : FirstUserBin + static_cast<int>(bins.size())});
+    }
+    return bins;
+}
+
+int maxCopies(CupsDestination& dest)
+{
+    ipp_attribute_t* attr = dest.supported("copies");
+    if (!attr || ippGetValueTag(attr) != IPP_TAG_RANGE)
+        return UnknownMaxCopies;
+    int upper = 0;
+    ippGetRange(attr, 0, &upper);
+    return upper > 0 ? upper : UnknownMaxCopies;
+}
+
+std::string mediaOf(const TDevMode& settings)
+{
+    const QPageSize size = PageSizeOf(&settings);
+    if (size.id() != QPageSize::Custom)
+        return size.key().toStdString();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return "Custom." + QString::number(mm.width()).toStdString() + "x" + QString::number(mm.height()).toStdString()
+        + "mm";
+}
+
+QMarginsF unprintableOf(const std::string& queue, const TDevMode* settings)
+{
+    QPrinter printer(queueInfo(queue), QPrinter::HighResolution);
+    const QPageLayout layout = PageLayoutOf(settings);
+    printer.setPageSize(layout.pageSize());
+    printer.setPageOrientation(layout.orientation());
+    QPageLayout used = printer.pageLayout();
+    used.setUnits(QPageLayout::Point);
+    return used.minimumMargins();
+}
+
+void submit(const std::string& queue, const std::string& file, const std::string& title,
+            const std::vector<CupsOption>& options)
+{
+    cups_option_t* list = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options)
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(), count, list);
+    cupsFreeOptions(count, list);
+    QFile::remove(QString::fromStdString(file));
+    if (job == 0)
+        RaiseReportError("Print job not accepted by " + queue + " - " + cupsLastErrorString());
+}
+
+} // namespace
+
+std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& bins)
+{
+    std::vector<CupsOption> options;
+    options.emplace_back("copies", std::to_string(std::max<int>(settings.dmCopies, 1)));
+    if (settings.dmFields & DM_COLLATE) {
+        const bool collate = settings.dmCollate == 1;
+        options.emplace_back("multiple-document-handling",
+                             collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
+        options.emplace_back("Collate", collate ? "True" : "False");
+    }
+    if (settings.dmFields & DM_DUPLEX) {
+        const char* sides = settings.dmDuplex == DMDUP_VERTICAL     ? "two-sided-long-edge"
+                            : settings.dmDuplex == DMDUP_HORIZONTAL ? "two-sided-short-edge"
+                                                                     : "one-sided";
+        options.emplace_back("sides", sides);
+    }
+    options.emplace_back("media", mediaOf(settings));
+    if (settings.dmFields & DM_DEFAULTSOURCE) {
+        for (const NamedNumber& bin : bins)
+            if (bin.number == settings.dmDefaultSource)
+                options.emplace_back("media-source", bin.name);
+    }
+    return options;
+}
+
+std::vector<PrinterEntry> CupsPrinters::printers()
+{
+    std::vector<PrinterEntry> entries;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        const std::string queue = info.printerName().toStdString();
+        const QString model = info.makeAndModel();
+        entries.push_back({queue, model.isEmpty() ? "CUPS" : model.toStdString(), {portOf(queue)}});
+    }
+    return entries;
+}
+
+std::optional<PrinterName> CupsPrinters::defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return std::nullopt;
+    const std::string queue = info.printerName().toStdString();
+    return PrinterName{queue, info.makeAndModel().toStdString(), portOf(queue)};
+}
+
+std::optional<TDevMode> CupsPrinters::settings(const PrinterName& printer)
+{
+    const QPrinterInfo info = queueInfo(printer.device);
+    if (info.isNull())
+        return std::nullopt;
+    TDevMode dm;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE
+        | DM_COLLATE;
+    const QPageSize paper = info.defaultPageSize();
+    dm.dmPaperSize = static_cast<std::int16_t>(paper.windowsId());
+    if (paper.id() == QPageSize::Custom) {
+        const QSizeF mm = paper.size(QPageSize::Millimeter);
+        dm.dmPaperSize = DMPAPER_USER;
+        dm.dmPaperWidth = static_cast<std::int16_t>(mm.width() * 10);
+        dm.dmPaperLength = static_cast<std::int16_t>(mm.height() * 10);
+    }
+    if (info.supportedDuplexModes().size() > 1) {
+        dm.dmFields |= DM_DUPLEX;
+        const QPrinter::DuplexMode mode = info.defaultDuplexMode();
+        dm.dmDuplex = mode == QPrinter::DuplexLongSide    ? DMDUP_VERTICAL
+                      : mode == QPrinter::DuplexShortSide ? DMDUP_HORIZONTAL
+                                                          : DMDUP_SIMPLEX;
+    }
+    dm.dmCollate = 1;
+    return dm;
+}
+
+PrinterCapabilities CupsPrinters::capabilities(const PrinterName& printer)
+{
+    const QPrinterInfo info = queueInfo(printer.device);
+    CupsDestination dest(printer.device);
+    PrinterCapabilities caps;
+    for (const QPageSize& size : info.supportedPageSizes())
+        if (size.windowsId() > 0 && size.windowsId() < DMPAPER_USER)
+            caps.papers.push_back({size.name().toStdString(), size.windowsId()});
+    if (info.supportsCustomPageSizes()) {
+        caps.papers.push_back({"Custom", DMPAPER_USER});
+        const QSizeF low = info.minimumPhysicalPageSize().size(QPageSize::Millimeter) * 10;
+        const QSizeF high = info.maximumPhysicalPageSize().size(QPageSize::Millimeter) * 10;
+        caps.extents = {static_cast<int>(low.width()), static_cast<int>(low.height()), static_cast<int>(high.width()),
+                        static_cast<int>(high.height())};
+    }
+    caps.bins = mediaSources(dest);
+    caps.maxCopies = maxCopies(dest);
+    return caps;
+}
+
+std::optional<DeviceMetrics> CupsPrinters::metrics(const PrinterName& printer, const TDevMode* settings)
+{
+    if (queueInfo(printer.device).isNull())
+        return std::nullopt;
+    return MetricsOf(PageLayoutOf(settings, unprintableOf(printer.device, settings)), PrintResolution);
+}
+
+std::unique_ptr<PrintJob> CupsPrinters::startJob(const PrinterName& printer, const TDevMode* settings,
+                                                 const JobInfo& job)
+{
+    if (queueInfo(printer.device).isNull())
+        return nullptr;
+    const QPageLayout layout = PageLayoutOf(settings, unprintableOf(printer.device, settings));
+    if (!job.outputFileName.empty())
+        return std::make_unique<PdfPrintJob>(job.outputFileName, job.title, layout, PrintResolution);
+    const TDevMode options = settings ? *settings : TDevMode{};
+    const std::vector<NamedNumber> bins = capabilities(printer).bins;
+    return std::make_unique<PdfPrintJob>(
+        NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
+        [queue = printer.device, title = job.title, list = CupsJobOptions(options, bins)](const std::string& file) {
+            submit(queue, file, title, list);
+        });
+}
+
+} // namespace report

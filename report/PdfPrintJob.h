@@ -1,0 +1,55 @@
+// A print job painted into a PDF file, handed over (submitted, moved) when it ends.
+#pragma once
+
+#include "PrinterBackend.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <functional>
+#include <string>
+
+namespace report {
+
+class PdfPrintJob : public PrintJob {
+public:
+    // Receives the finished file's path and from then on owns the file.
+    using HandOver = std::function<void(const std::string& path)>;
+
+    // A job into a work file of its own, handed over at the end, or removed when nothing is handed over.
+    PdfPrintJob(const std::string& workFile, const std::string& title, const QPageLayout& layout, int dpi,
+                HandOver handOver);
+    // A job written straight into the user's output file, left untouched until the first page starts.
+    PdfPrintJob(const std::string& outputFile, const std::string& title, const QPageLayout& layout, int dpi);
+    ~PdfPrintJob() override;
+
+    QPainter& painter() override;
+    DeviceMetrics metrics() const override;
+    void startPage() override;
+    void endPage() override {}
+    void resetSettings(const TDevMode& settings) override;
+    void finish() override;
+    void cancel() override;
+
+    int pageCount() const { return pages_; }
+
+private:
+    void close();
+    void discard();
+
+    std::string path_;
+    QPdfWriter writer_;
+    QPageLayout layout_;
+    int dpi_;
+    HandOver handOver_;
+    // Stands in for the page until the first one starts, so the page takes the settings of that moment.
+    QImage scratch_;
+    QPainter scratchPainter_;
+    QPainter painter_;
+    bool workFile_ = false;
+    int pages_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace report

@@ -1,0 +1,92 @@
+// The PDF printer: fixed capabilities, pages without unprintable strips, the file saved where the user says.
+#include "PdfPrinter.h"
+
+#include "PageSetup.h"
+#include "PdfPrintJob.h"
+#include "ReportDefs.h"
+#include "ReportTempFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace report {
+
+namespace {
+
+void saveAs(const std::string& workFile, const std::string& target)
+{
+    const QString from = QString::fromStdString(workFile);
+    const QString to = QString::fromStdString(target);
+    QFile::remove(to);
+    const bool saved = QFile::rename(from, to);
+    QFile::remove(from);
+    if (!saved)
+        RaiseReportError("Unable to write file " + target);
+}
+
+} // namespace
+
+PdfPrinter::PdfPrinter(FileNameQuery query) : query_(std::move(query)) {}
+
+std::vector<PrinterEntry> PdfPrinter::printers()
+{
+    return {{DeviceName, DeviceName, {PortName}}};
+}
+
+std::optional<PrinterName> PdfPrinter::defaultPrinter()
+{
+    return PrinterName{DeviceName, DeviceName, PortName};
+}
+
+std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)
+{
+    TDevMode dm;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_DEFAULTSOURCE;
+    dm.dmPaperSize = DMPAPER_A4;
+    return dm;
+}
+
+PrinterCapabilities PdfPrinter::capabilities(const PrinterName&)
+{
+    PrinterCapabilities caps;
+    caps.bins = {{"Automatically Select", DMBIN_AUTO}};
+    caps.papers = {{"Letter", 1},   {"Legal", 5}, {"Executive", 7}, {"A3", 8},
+                   {"A4", 9},       {"A5", 11},   {"B5 (JIS)", 13}, {"Custom", DMPAPER_USER}};
+    caps.maxCopies = 1;
+    caps.extents = {100, 100, 6000, 6000};
+    return caps;
+}
+
+std::optional<DeviceMetrics> PdfPrinter::metrics(const PrinterName&, const TDevMode* settings)
+{
+    return MetricsOf(PageLayoutOf(settings), PrintResolution);
+}
+
+std::unique_ptr<PrintJob> PdfPrinter::startJob(const PrinterName&, const TDevMode* settings, const JobInfo& job)
+{
+    const QPageLayout layout = PageLayoutOf(settings);
+    if (!job.outputFileName.empty())
+        return std::make_unique<PdfPrintJob>(job.outputFileName, job.title, layout, PrintResolution);
+    return std::make_unique<PdfPrintJob>(NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
+                                         [this, title = job.title](const std::string& workFile) {
+                                             const std::string to = target(title);
+                                             if (to.empty())
+                                                 QFile::remove(QString::fromStdString(workFile));
+                                             else
+                                                 saveAs(workFile, to);
+                                         });
+}
+
+std::string PdfPrinter::target(const std::string& title) const
+{
+    if (query_)
+        return query_(title);
+    QString name = QString::fromStdString(title).replace('/', '_').trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(name + ".pdf").toStdString();
+}
+
+} // namespace report

@@ -1,0 +1,163 @@
+// Tests of the virtual PDF printer, checked with poppler's pdfinfo and pdftotext.
+#include "report/PdfPrinter.h"
+#include "report/PrintDevice.h"
+
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+std::string run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    return process.readAllStandardOutput().toStdString();
+}
+
+class PdfPrinterTest : public ::testing::Test {
+protected:
+    PdfPrinterTest()
+    {
+        hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+        previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(temp.path().string()));
+    }
+    ~PdfPrinterTest() override
+    {
+        if (hadTemp)
+            qputenv("TMPDIR", previousTemp);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+    TPrintDevice& device(PdfPrinter::FileNameQuery query = {})
+    {
+        return ResetReportDevice(std::make_unique<PdfPrinter>(std::move(query)));
+    }
+
+    void printPages(TPrintDevice& d, const std::vector<QString>& texts)
+    {
+        d.BeginDoc();
+        for (const QString& text : texts) {
+            d.NewPage(true);
+            platform::GdiCanvas& canvas = d.GetCanvas().CreateHandle();
+            canvas.setFont(platform::GdiCanvas::gdiFont("Arial", -100));
+            canvas.textOut(600, 600, text);
+        }
+        d.EndDoc();
+    }
+
+    QStringList tempEntries() const { return QDir(QString::fromStdString(temp.path().string())).entryList(QDir::Files); }
+
+    testsupport::TestFolder temp;
+    testsupport::TestFolder out;
+    bool hadTemp = false;
+    QByteArray previousTemp;
+};
+
+} // namespace
+
+TEST_F(PdfPrinterTest, PrintToFileWritesEveryPageWithItsPaper)
+{
+    TPrintDevice& d = device();
+    const std::string file = (out / "recibo.pdf").string();
+    d.SetOutputFileName(file);
+    d.SetTitle("Recibo de entrega");
+    d.BeginDoc();
+    d.NewPage(true);
+    d.GetCanvas().CreateHandle().setFont(platform::GdiCanvas::gdiFont("Arial", -100));
+    d.GetCanvas().CreateHandle().textOut(600, 600, "Primeira folha");
+    d.SetOrientation(poLandScape);
+    d.NewPage(true);
+    d.GetCanvas().CreateHandle().textOut(600, 600, "Segunda folha");
+    d.EndDoc();
+
+    const std::string info = QString::fromStdString(run("pdfinfo", {"-f", "1", "-l", "2", QString::fromStdString(file)}))
+                                 .simplified()
+                                 .toStdString();
+    EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title: Recibo de entrega"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 1 size: 595 x 842 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page 2 size: 842 x 595 pts (A4)"), std::string::npos) << info;
+    const std::string text = run("pdftotext", {QString::fromStdString(file), "-"});
+    EXPECT_NE(text.find("Primeira folha"), std::string::npos) << text;
+    EXPECT_NE(text.find("Segunda folha"), std::string::npos) << text;
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(PdfPrinterTest, TextLandsWhereTheDevicePixelsSay)
+{
+    TPrintDevice& d = device();
+    const std::string file = (out / "placed.pdf").string();
+    d.SetOutputFileName(file);
+    printPages(d, {"Marca"});
+    // 600 pixels at 600 per inch is one inch: 72 points from the left edge.
+    const std::string bbox = run("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
+    const auto word = bbox.find(">Marca<");
+    ASSERT_NE(word, std::string::npos) << bbox;
+    const auto xMin = bbox.rfind("xMin=\"", word);
+    EXPECT_NEAR(std::stod(bbox.substr(xMin + 6)), 72.0, 2.0) << bbox;
+}
+
+TEST_F(PdfPrinterTest, JobWithoutOutputFileIsSavedWhereTheQuerySays)
+{
+    std::string askedTitle;
+    const std::string target = (out / "saved.pdf").string();
+    TPrintDevice& d = device([&](const std::string& title) {
+        askedTitle = title;
+        return target;
+    });
+    d.SetTitle("Recibo");
+    printPages(d, {"Guardado"});
+    EXPECT_EQ(askedTitle, "Recibo");
+    EXPECT_NE(run("pdftotext", {QString::fromStdString(target), "-"}).find("Guardado"), std::string::npos);
+    EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(",").toStdString();
+}
+
+TEST_F(PdfPrinterTest, WorkFileIsNamedForTheEngineAndRemovedWhenNotSaved)
+{
+    QStringList seen;
+    TPrintDevice& d = device([&](const std::string&) {
+        seen = tempEntries();
+        return std::string();
+    });
+    printPages(d, {"Descartado"});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith("RPT")) << seen[0].toStdString();
+    EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+TEST_F(PdfPrinterTest, AbortedOrEmptyJobsSaveNothing)
+{
+    bool asked = false;
+    TPrintDevice& d = device([&](const std::string&) {
+        asked = true;
+        return (out / "never.pdf").string();
+    });
+    d.BeginDoc();
+    d.NewPage(true);
+    d.GetCanvas().CreateHandle().textOut(10, 10, "x");
+    d.Abort();
+    d.BeginDoc();
+    d.EndDoc();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(tempEntries().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(out / "never.pdf"));
+}
+
+TEST_F(PdfPrinterTest, UnwritableOutputFileIsReported)
+{
+    TPrintDevice& d = device();
+    d.SetOutputFileName((out / "missing-folder" / "x.pdf").string());
+    d.BeginDoc();
+    EXPECT_THROW(d.NewPage(true), EVeveviVevidev);
+    d.Abort();
+    EXPECT_FALSE(d.Printing());
+}
