@@ -35,7 +35,7 @@ void report(foundation::TMessageKind kind, const std::string& text)
     foundation::MessageDlg(text, kind, foundation::MessageButtons({foundation::mbOK}), 0);
 }
 
-// Trim in the runtime library's manner: every control character and blank at both ends.
+// Empty once trimmed in the runtime library's manner, where every control character is a blank.
 bool blank(const std::string& text)
 {
     for (const char c : text)
