@@ -242,7 +242,7 @@ void TArchiver::CompressFilesToStream(Stream& stream, std::vector<std::string>& 
         std::unique_ptr<FileStream> source;
         try {
             source = std::make_unique<FileStream>(sourcePath, FileStream::OpenRead);
-        } catch (const EStreamError&) {
+        } catch (const EFileOpenError&) {
             if (ExceptionOnFileError)
                 throw;
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -266,17 +266,29 @@ void TArchiver::CompressFilesToStream(Stream& stream, std::vector<std::string>& 
 
 void TArchiver::writeArchive(const std::string& target, std::vector<std::string>& list, const std::string& method)
 {
+    const std::string protectedOrFull = "Disk protected or full during compression";
+    std::unique_ptr<FileStream> file;
     try {
-        FileStream file(target, FileStream::Create);
-        CompressFilesToStream(file, list, method);
-        file.close();
+        file = std::make_unique<FileStream>(target, FileStream::Create);
     } catch (const EStreamError&) {
+        throw EInsufficientDiskSpace(protectedOrFull);
+    }
+    auto discard = [&] {
+        file.reset();
         std::error_code ignored;
         fs::remove(target, ignored);
-        throw EInsufficientDiskSpace("Disk protected or full during compression");
+    };
+    try {
+        CompressFilesToStream(*file, list, method);
+        file->close();
+    } catch (const EFileOpenError&) {
+        discard(); // a source file that could not be opened, with ExceptionOnFileError
+        throw;
+    } catch (const EStreamError&) {
+        discard();
+        throw EInsufficientDiskSpace(protectedOrFull);
     } catch (...) {
-        std::error_code ignored;
-        fs::remove(target, ignored);
+        discard();
         throw;
     }
 }
@@ -469,7 +481,7 @@ bool TArchiver::expandEntry(Stream& stream, const EntryRecord& record, const std
     std::unique_ptr<Stream> output;
     try {
         output = CreateOutput ? CreateOutput(outputName) : createOutputFile(outputName);
-    } catch (const EStreamError&) {
+    } catch (const EFileOpenError&) {
         if (ExceptionOnFileError)
             throw;
         stream.seek(dataEnd);

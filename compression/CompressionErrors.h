@@ -87,4 +87,10 @@ public:
     using ECompressionError::ECompressionError;
 };
 
+// A file that cannot be opened or created.
+class EFileOpenError : public EStreamError {
+public:
+    explicit EFileOpenError(const std::string& path) : EStreamError("Cannot open file " + path) {}
+};
+
 } // namespace compression

@@ -40,7 +40,7 @@ FileStream::FileStream(const std::string& path, Mode mode) : path_(path)
     if (!file_ && mode == OpenReadWrite)
         file_ = std::fopen(path.c_str(), "w+b");
     if (!file_)
-        throw EStreamError("Cannot open file " + path);
+        throw EFileOpenError(path);
 }
 
 FileStream::~FileStream()

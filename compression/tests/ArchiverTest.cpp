@@ -391,7 +391,10 @@ TEST(ArchiverEvents, CheckFileSkipsAndStops)
     archiver.OnCheckFile = nullptr;
     std::vector<std::string> missing{(folder.path() / "missing").string()};
     MemoryStream other;
-    EXPECT_THROW(archiver.CompressFilesToStream(other, missing, "LH5"), EStreamError);
+    EXPECT_THROW(archiver.CompressFilesToStream(other, missing, "LH5"), EFileOpenError);
+    // Into an archive file, the open error still propagates as it is and no archive is left.
+    EXPECT_THROW(archiver.CompressFiles((folder.path() / "p.arc").string(), missing, "LH5"), EFileOpenError);
+    EXPECT_FALSE(fs::exists(folder.path() / "p.arc"));
 }
 
 TEST(ArchiverEvents, CustomMethodCodesThroughTheEvents)
