@@ -7,6 +7,7 @@
 #include "frontend/BrevaneErrors.h"
 #include "frontend/DeploymentAddresses.h"
 #include "frontend/HeaderFile.h"
+#include "frontend/InvalidFileMessage.h"
 #include "frontend/LibraryMessages.h"
 #include "frontend/Tirn1Library.h"
 #include "platform/Drives.h"
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kInvalidFile =
-    "O arquivo contido no disquete não é válido para ser enviado através do Brevane.";
-const char* const kInvalidFileDetails =
-    "Este problema é devido a um dos seguintes motivos: \r\n"
-    "a) o arquivo não possui um formato reconhecido pelo Brevane;\r\n"
-    "b) o conteúdo do arquivo foi alterado; ou\r\n"
-    "b) o disquete original foi retirado do drive e substituído por outro.";
 const char* const kOldCurriculumQuestion =
     "O Tirn tem um novo sistema de currículos, a Plataforma Ambrel, que não aceita mais "
     "currículos feitos com o programa de currículo anterior. Os dados desses currículos podem ser "

@@ -23,6 +23,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
+
+#include <cstdlib>
 #include <filesystem>
 
 namespace frontend {
@@ -82,6 +85,18 @@ QPixmap logoPicture()
     return picture;
 }
 
+std::string receptionServerHost()
+{
+    const char* chosen = std::getenv("BREVANE_RECEPTION_HOST");
+    return chosen && *chosen ? chosen : deployment::ReceptionServerHost;
+}
+
+NetworkSupportSite networkSupportSite()
+{
+    return {deployment::NetworkSupportHost, 21, deployment::NetworkSupportPassword,
+            deployment::NetworkSupportInstaller};
+}
+
 void deleteQuietly(const std::string& path)
 {
     std::error_code ignored;
@@ -96,6 +111,8 @@ TfBrevanePrincipal::TfBrevanePrincipal(BrevaneFolders folders, const MirrantClie
     , folders_(std::move(folders))
     , client_(client)
     , driveSelection_(fields_, *this, folders_, client_.exports(), codeLibrary_)
+    , sending_(fields_, *this, *this, folders_, client_, codeLibrary_, receptionServerHost())
+    , download_(*this, folders_.workFolder, networkSupportSite())
 {
     setObjectName("fBrevanePrincipal");
     buildComponents();
@@ -104,6 +121,8 @@ TfBrevanePrincipal::TfBrevanePrincipal(BrevaneFolders folders, const MirrantClie
 
 TfBrevanePrincipal::~TfBrevanePrincipal()
 {
+    if (fields_.DownloadPending)
+        download_.abort();
     deleteQuietly(folders_.workFolder + kNetworkInstaller);
 }
 
@@ -228,6 +247,8 @@ QWidget* TfBrevanePrincipal::buildBottomPanel()
     btnRecibo_ = button("btnRecibo", "&Recibo", 58);
     btnRecibo_->SetEnabled(false);
     btnRecibo_->SetDefault(true);
+    btnEnviar_->SetOnClick([this](QObject*) { btnEnviarClick(); });
+    btnRecibo_->SetOnClick([this](QObject*) { btnReciboClick(); });
     auto* sair = button("btnSair", "&Sair", kClientWidth - 52);
     auto* ajuda = button("btnAjuda", "&Ajuda", kClientWidth - 102);
     sair->SetOnClick([this](QObject*) { btnSairClick(); });
@@ -316,7 +337,7 @@ bool TfBrevanePrincipal::event(QEvent* event)
         return true;
     }
     if (event->type() == platform::userMessageType(WM_DOWNLOADNETWORKSUPPORT)) {
-        emit downloadNetworkSupportRequested();
+        download_.WMDownloadNetworkSupport();
         return true;
     }
     return QMainWindow::event(event);
@@ -353,7 +374,23 @@ void TfBrevanePrincipal::bringToFront()
 
 void TfBrevanePrincipal::btnSairClick()
 {
+    if (fields_.DownloadPending) {
+        // Leaving during the download ends the program: the transfer stops at its next report.
+        fields_.DownloadPending = false;
+        download_.abort();
+        QCoreApplication::exit(0);
+    }
     close();
+}
+
+void TfBrevanePrincipal::btnEnviarClick()
+{
+    sending_.btnEnviarClick();
+}
+
+void TfBrevanePrincipal::btnReciboClick()
+{
+    sending_.btnReciboClick();
 }
 
 void TfBrevanePrincipal::btnAjudaClick()
@@ -433,6 +470,21 @@ void TfBrevanePrincipal::runReceipt()
 void TfBrevanePrincipal::endApplication()
 {
     postCloseRequest();
+}
+
+void TfBrevanePrincipal::showInformation(const std::string& text)
+{
+    foundation::MessageDlg(text, foundation::mkInformation, foundation::MessageButtons({foundation::mbOK}), 0);
+}
+
+void TfBrevanePrincipal::disableDrives()
+{
+    cbxDrive_->setEnabled(false);
+}
+
+bool TfBrevanePrincipal::startInstaller(const std::string& path)
+{
+    return platform::shell().startProgram(path, {});
 }
 
 } // namespace frontend

@@ -4,8 +4,11 @@
 #include "frontend/DriveSelection.h"
 #include "frontend/FileCodeLibrary.h"
 #include "frontend/MirrantClientDynamicInclude.h"
+#include "frontend/NetworkSupportDownload.h"
+#include "frontend/PackageSending.h"
 #include "frontend/PrincipalFields.h"
 #include "frontend/SelectionView.h"
+#include "frontend/SendingView.h"
 
 #include <QMainWindow>
 
@@ -20,7 +23,7 @@ class TqorButton;
 
 namespace frontend {
 
-class TfBrevanePrincipal : public QMainWindow, private SelectionView {
+class TfBrevanePrincipal : public QMainWindow, private SelectionView, private SendingView, private DownloadView {
     Q_OBJECT
 public:
     // Window messages the window posts to itself, as offsets from WM_USER.
@@ -45,10 +48,6 @@ public:
     // AppMessage: a later start asked this instance to come forward.
     void bringToFront();
 
-signals:
-    // The applicant accepted the network-support download; the window is up and waits for it.
-    void downloadNetworkSupportRequested();
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -66,6 +65,8 @@ private:
     bool checkNetworkSupport();
     void loadCodeLibrary();
     void btnSairClick();
+    void btnEnviarClick();
+    void btnReciboClick();
     void btnAjudaClick();
     void cbxDriveChange(int index);
     void postCloseRequest();
@@ -82,12 +83,22 @@ private:
     void enableReceipt(bool enabled) override;
     void runReceipt() override;
     void endApplication() override;
+    // SendingView
+    void showInformation(const std::string& text) override;
+    bool writeHeaderFile() override { return WriteHeaderFile(); }
+    // DownloadView
+    void showError(const std::string& text) override { showError(text, {}); }
+    void disableDrives() override;
+    bool startInstaller(const std::string& path) override;
+    void closeWindow() override { postCloseRequest(); }
 
     BrevaneFolders folders_;
     const MirrantClientDynamicInclude& client_;
     PrincipalFields fields_;
     FileCodeLibrary codeLibrary_;
     DriveSelection driveSelection_;
+    PackageSending sending_;
+    NetworkSupportDownload download_;
     bool shownOnce_ = false;
 
     QLabel* sttNomeSolicitante_ = nullptr;

@@ -1,10 +1,4 @@
-# The send and receipt steps and the network-support download of the main window, and their tests.
-target_sources(frontend PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/InvalidFileMessage.h
-  ${CMAKE_CURRENT_LIST_DIR}/SendingView.h
-  ${CMAKE_CURRENT_LIST_DIR}/PackageSending.h ${CMAKE_CURRENT_LIST_DIR}/PackageSending.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NetworkSupportDownload.h ${CMAKE_CURRENT_LIST_DIR}/NetworkSupportDownload.cpp)
-
+# Tests of the send and receipt steps and of the network-support download.
 tirn_test(NAME frontend_package_sending_test LABEL unit
   SOURCES tests/PackageSendingTest.cpp tests/DriveFixture.h tests/DriveFixture.cpp tests/RecordingView.h
   LIBS frontend identify_test_fixtures)

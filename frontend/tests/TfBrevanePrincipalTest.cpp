@@ -7,6 +7,7 @@
 #include "TestWait.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
+#include "platform/FtpClient.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -38,6 +39,17 @@ public:
         calls.push_back("help " + file + " " + topic);
         return true;
     }
+};
+
+// The support server's name means an address where nothing listens; no DNS is asked.
+class UnreachableSupportHost : public platform::HostResolver {
+public:
+    std::optional<std::string> resolve(const std::string& host) override
+    {
+        asked.push_back(host);
+        return std::string("127.0.0.77");
+    }
+    std::vector<std::string> asked;
 };
 
 class TfBrevanePrincipalTest : public frontend::testing::DriveFixture, public ::testing::Test {
@@ -179,19 +191,25 @@ TEST_F(TfBrevanePrincipalTest, OldNetworkSupportIsOfferedAndDecliningCloses)
         EXPECT_TRUE(answerer.texts()[1].contains("Você poderá obter a atualização do Winsock no endereço "));
     }
     {
-        // Accepting skips the libraries: a missing Tirnc.so says nothing, the download starts when shown.
+        // Accepting skips the libraries: a missing Tirnc.so says nothing, the download starts when
+        // shown (towards an address where nothing listens) and the window closes after its message.
         removeLibrary("Tirnc.so");
+        UnreachableSupportHost names;
+        platform::setHostResolver(&names);
         ModalAnswerer answerer;
         answerer.click(kMessageWindow, "btn_Yes");
+        answerer.click(kMessageWindow, "btn_OK");
         client = std::make_unique<MirrantClientDynamicInclude>(programFolder);
         TfBrevanePrincipal window(BrevaneFolders{programFolder, workFolder}, *client);
-        int downloads = 0;
-        QObject::connect(&window, &TfBrevanePrincipal::downloadNetworkSupportRequested, [&] { ++downloads; });
         window.show();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return downloads == 1; }));
-        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !window.isVisible(); }));
+        platform::setHostResolver(nullptr);
         EXPECT_TRUE(window.fields().DownloadPending);
-        EXPECT_EQ(answerer.seen().size(), 1);
+        EXPECT_EQ(names.asked, std::vector<std::string>{"ftp.tirn.br"});
+        ASSERT_EQ(answerer.texts().size(), 2);
+        EXPECT_TRUE(answerer.texts()[1].contains(
+            "Ocorreu um erro durante o estabelecimento da conexão com o computador do Tirn. Você também poderá "
+            "obter esta atualização no endereço ftp://ftp.tirn.br/pub/ambrel/suporte/InstalaWS2.exe"));
     }
     platform::registryWrite("SYSTEM\\CurrentControlSet\\Services\\Winsock2\\Parameters",
                             "Winsock_Registry_Version", "2.2");
