@@ -6,5 +6,5 @@ build=${1:-build}
 for b in "$build"/benchmarks/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.05 2>&1 | tee "$build/benchmarks/$(basename "$b").txt"
+  "$b" --benchmark_min_time=0.05 --benchmark_color=false 2>&1 | tee "$build/benchmarks/$(basename "$b").txt"
 done
