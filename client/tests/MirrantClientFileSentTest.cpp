@@ -34,8 +34,19 @@ const std::string Record =
 
 class MirrantClientFileSentTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitializeLibraryState(libraryState()); }
-    void TearDown() override { InitializeLibraryState(libraryState()); }
+    void SetUp() override
+    {
+        InitializeLibraryState(libraryState());
+        hadWorkFolder = std::filesystem::exists(foundation::WorkFolder());
+    }
+    void TearDown() override
+    {
+        InitializeLibraryState(libraryState());
+        // The work folder lies beside every test program: leave it as it was found.
+        std::error_code ignored;
+        if (!hadWorkFolder)
+            std::filesystem::remove(foundation::WorkFolder(), ignored);
+    }
 
     static LibraryState& state() { return libraryState(); }
 
@@ -53,6 +64,7 @@ protected:
     }
 
     testsupport::TestFolder folder;
+    bool hadWorkFolder = false;
 };
 
 } // namespace
