@@ -4,7 +4,8 @@
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
 # the offscreen platform, pinned fonts) and registers it with CTest. Each test gets
-# its own registry store and configuration home so tests never share state.
+# its own program folder (so its own work folder), registry store and configuration
+# home, so test programs running in parallel never share state.
 # XVFB runs the program under xvfb-run on the xcb platform instead.
 set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
 configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
@@ -21,7 +22,8 @@ function(tirn_test)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(folder ${CMAKE_BINARY_DIR}/tests/${T_NAME})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
   target_link_libraries(${T_NAME} PRIVATE tirn_testmain ${T_LIBS})
   set(platform offscreen)
   set(cmd $<TARGET_FILE:${T_NAME}>)
@@ -29,7 +31,7 @@ function(tirn_test)
     set(platform xcb)
     set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${folder})
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${T_LABEL}"
     TIMEOUT ${T_TIMEOUT}
