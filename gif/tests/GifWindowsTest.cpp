@@ -1,0 +1,142 @@
+// Tests of the GIF subsystem's registration, progress window and save-confirmation window.
+#include "GifWriter.h"
+
+#include "gif/Gauge.h"
+#include "gif/GifCanSaveForm.h"
+#include "gif/GifProgressForm.h"
+#include "gif/GifRegistration.h"
+#include "platform/PictureFormats.h"
+
+#include "ModalAnswerer.h"
+#include "TestFolder.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using testsupport::ModalAnswerer;
+
+TEST(GifProgressForm, ShowsTheGaugeUntilTheEnd)
+{
+    gif::ShowGifProgress(0.5f);
+    gif::TProgressForm* form = gif::ProgressForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName(), "ProgressForm");
+    EXPECT_EQ(form->windowTitle(), "Progress");
+    EXPECT_EQ(form->size(), QSize(275, 157));
+    EXPECT_TRUE(form->isVisible());
+    auto* gauge = form->findChild<gif::TGauge*>("Gauge1");
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(gauge->Progress(), 50);
+    EXPECT_EQ(gauge->ForeColor(), QColor(Qt::blue));
+
+    gif::ShowGifProgress(0.125f);
+    EXPECT_EQ(gauge->Progress(), 12) << "rounded half to even";
+    gif::ShowGifProgress(0.9999f);
+    EXPECT_TRUE(form->isVisible());
+    gif::ShowGifProgress(1.0f);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(gif::ProgressForm(), form) << "the window stays for the life of the program";
+    gif::FreeProgressForm();
+}
+
+TEST(GifRegistration, GifPicturesGoThroughTheReader)
+{
+    gif::RegisterGifFormat();
+    const auto format = platform::FindPictureFormat("gif");
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->description, "GIF-Format");
+    ASSERT_TRUE(gif::CanSaveDialog());
+    EXPECT_FALSE(gif::CanSaveDialog()->isVisible());
+
+    testsupport::TestFolder folder;
+    const std::string tall = giftest::GifBuilder()
+                                 .Header("89a", 2, 300, {{0, 0, 0}, {255, 0, 0}})
+                                 .Image(0, 0, 2, 300, false, {}, 2, giftest::LiteralLzw(std::vector<std::uint8_t>(600, 1), 2))
+                                 .Trailer()
+                                 .Bytes();
+    const QImage picture = platform::LoadPicture((folder.write("tall.GIF", tall)).string());
+    EXPECT_EQ(picture.size(), QSize(2, 300));
+    EXPECT_EQ(QColor(picture.pixel(1, 299)), QColor(255, 0, 0));
+    ASSERT_TRUE(gif::ProgressForm()) << "a tall image reports its progress";
+    EXPECT_FALSE(gif::ProgressForm()->isVisible()) << "hidden again at the end";
+
+    // Qt's own GIF reader would take this file; ours names the fault.
+    std::string odd = tall;
+    odd.replace(3, 3, "88a");
+    try {
+        platform::LoadPicture("gif", QByteArray::fromStdString(odd));
+        ADD_FAILURE() << "loaded a GIF of an unknown version";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Gif Version must be 87a or 89a");
+    }
+
+    gif::UnregisterGifFormat();
+    EXPECT_FALSE(platform::FindPictureFormat("gif"));
+    EXPECT_FALSE(gif::CanSaveDialog());
+}
+
+TEST(GifCanSaveForm, LayoutAndTheTwoPlainAnswers)
+{
+    gif::TCanSaveDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Salve");
+    EXPECT_EQ(dialog.size(), QSize(330, 181));
+    QStringList labels;
+    for (auto* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("O nome deste arquivo já existe.")));
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("Você que substituí-lo?")));
+    EXPECT_EQ(dialog.findChild<QPushButton*>("SaveAsButton")->text(), "&Troque o nome");
+    const auto options = dialog.SaveDialog()->options();
+    EXPECT_FALSE(options.testFlag(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dialog.SaveDialog()->acceptMode(), QFileDialog::AcceptSave);
+
+    const struct {
+        const char* button;
+        const char* caption;
+        int result;
+    } answers[] = {{"YesButton", "&Sim", 1}, {"NoButton", "&Não", 3}};
+    for (const auto& a : answers) {
+        EXPECT_EQ(dialog.findChild<QPushButton*>(a.button)->text(), QString::fromUtf8(a.caption));
+        ModalAnswerer answerer;
+        answerer.click("CanSaveDialog", a.button);
+        EXPECT_EQ(dialog.exec(), a.result) << a.button;
+    }
+}
+
+TEST(GifCanSaveForm, AnotherNameFromTheSaveDialog)
+{
+    testsupport::TestFolder folder;
+    gif::TCanSaveDialog dialog;
+    const QString original = QString::fromStdString((folder / "first.gif").string());
+    const QString chosen = QString::fromStdString((folder / "second.gif").string());
+
+    dialog.SetFileName(original);
+    {
+        ModalAnswerer answerer;
+        answerer.expect("SaveDialog", [&](QWidget* w) {
+            auto* save = qobject_cast<QFileDialog*>(w);
+            EXPECT_EQ(save->selectedFiles().value(0), original) << "the current name is proposed";
+            save->reject();
+        });
+        dialog.SaveAsButtonClick();
+    }
+    EXPECT_EQ(dialog.result(), 3);
+    EXPECT_EQ(dialog.FileName(), original);
+
+    {
+        ModalAnswerer answerer;
+        answerer.expect("SaveDialog", [&](QWidget* w) {
+            auto* save = qobject_cast<QFileDialog*>(w);
+            auto* nameEdit = save->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(nameEdit);
+            nameEdit->setText(chosen);
+            static_cast<QDialog*>(save)->accept();
+        });
+        dialog.SaveAsButtonClick();
+    }
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_EQ(dialog.FileName(), chosen);
+}
