@@ -10,3 +10,8 @@ tirn_test(NAME frontend_network_support_download_test LABEL e2e
     ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.h ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.cpp
   LIBS frontend Qt6::Network)
 target_include_directories(frontend_network_support_download_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
+
+tirn_test(NAME frontend_whole_road_test LABEL e2e
+  SOURCES tests/WholeRoadTest.cpp
+  LIBS frontend identify_test_fixtures reception_server_core)
+add_dependencies(frontend_whole_road_test MirrantClient Tirn1 Tirnc impborl reception-server)
