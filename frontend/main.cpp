@@ -10,15 +10,17 @@
 
 int main(int argc, char** argv)
 {
+    // The library is bound before the application object exists and freed after it is gone:
+    // what its windows leave with the application must not outlive the library's code.
+    foundation::InitializeWorkFolders();
+    frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
+
     QApplication application(argc, argv);
     // What no step handled is still told to the applicant, as the application's own error.
     platform::setExceptionHook([](std::exception_ptr error) {
         foundation::MessageDlg(platform::exceptionMessage(error), foundation::mkError,
                                foundation::MessageButtons({foundation::mbOK}), 0);
     });
-    foundation::InitializeWorkFolders();
-    frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
-
     frontend::UnicaInstancia instance(QStringLiteral("Envio Eletrônico de Formulários"));
     if (instance.isAnotherInstanceRunning())
         return 0;
