@@ -3,6 +3,7 @@
 
 #include "gif/GifBitmapStream.h"
 #include "gif/GifFile.h"
+#include "platform/PictureFormats.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -45,11 +46,7 @@ QImage TGifBitmap::LoadFromStream(const QByteArray& bytes)
     TGifFile file;
     ReadFile(file, bytes);
     const std::string bitmap = BitmapStreamOf(file.Image(1), file);
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bitmap.data()), static_cast<int>(bitmap.size()),
-                                    "BMP");
-    if (image.isNull())
-        throw EGifException("Bitmap image is not valid");
-    return image;
+    return platform::DecodeBitmap(QByteArray::fromStdString(bitmap));
 }
 
 } // namespace gif

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 namespace gif {
@@ -55,6 +56,13 @@ QPushButton* TCanSaveDialog::AddButton(const char* name, const QString& caption,
     button->setGeometry(x, 136, 98, 27);
     button->setAutoDefault(false);
     return button;
+}
+
+void TCanSaveDialog::showEvent(QShowEvent* event)
+{
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
 }
 
 void TCanSaveDialog::SaveAsButtonClick()

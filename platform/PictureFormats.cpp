@@ -3,7 +3,9 @@
 
 #include "platform/JpegPicture.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -23,18 +25,10 @@ std::string Normalized(std::string extension)
     return extension;
 }
 
-QImage LoadBitmap(const QByteArray& bytes)
-{
-    QImage image = QImage::fromData(bytes, "BMP");
-    if (image.isNull())
-        throw EInvalidGraphic("Bitmap image is not valid");
-    return image;
-}
-
 std::vector<PictureFormat>& Formats()
 {
     static std::vector<PictureFormat> formats{
-        {"bmp", "Bitmaps", LoadBitmap},
+        {"bmp", "Bitmaps", DecodeBitmap},
         {"jpeg", "JPEG Image File", DecodeJpeg},
         {"jpg", "JPEG Image File", DecodeJpeg},
     };
@@ -55,6 +49,18 @@ std::vector<PictureFormat>::iterator Find(const std::string& extension)
 }
 
 } // namespace
+
+QImage DecodeBitmap(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic("Bitmap image is not valid");
+    return image;
+}
 
 void RegisterPictureFormat(const std::string& extension, const std::string& description, PictureLoader loader)
 {

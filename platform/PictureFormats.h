@@ -33,6 +33,9 @@ void UnregisterPictureFormat(const std::string& extension);
 // The format of an extension (with or without its dot); nothing when none is registered.
 std::optional<PictureFormat> FindPictureFormat(const std::string& extension);
 
+// A Windows bitmap file's bytes, read as a bitmap only (never guessed from the content).
+QImage DecodeBitmap(const QByteArray& bytes);
+
 // Loads a picture file through the loader of its extension.
 QImage LoadPicture(const std::string& path);
 QImage LoadPicture(const std::string& extension, const QByteArray& bytes);

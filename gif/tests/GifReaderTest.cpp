@@ -163,6 +163,7 @@ TEST(GifReader, ExtensionsBeforeImagesAndAfterTheLast)
             .Application("NETSCAPE2.0", {std::string("\x01\x00\x00", 3)})
             .Comment({"first", "second"})
             .Image(0, 0, 2, 2, false, {}, 2, LiteralLzw({0, 1, 2, 3}, 2))
+            .GraphicControl(3, true, 5, 0)
             .GraphicControl(1, false, 5, 0)
             .Raw(std::string("\x21\x01\x0C", 3) + std::string(12, '\x01') + std::string("\x03txt\x00", 5))
             .Image(4, 6, 3, 1, false, Palette(3), 3, LiteralLzw({7, 6, 5}, 3))
@@ -182,10 +183,11 @@ TEST(GifReader, ExtensionsBeforeImagesAndAfterTheLast)
     const auto& second = file.Image(2);
     EXPECT_EQ(second.Descriptor().left, 4);
     EXPECT_EQ(second.Descriptor().top, 6);
-    EXPECT_EQ(second.DisposalMethod(), 1);
-    ASSERT_EQ(second.Extensions().size(), 2u);
-    EXPECT_EQ(second.Extensions()[1].kind, gif::ekPlainText);
-    EXPECT_EQ(second.Extensions()[1].data, std::vector<std::string>{"txt"});
+    EXPECT_EQ(second.DisposalMethod(), 1) << "the last graphic control wins";
+    EXPECT_FALSE(second.Transparent());
+    ASSERT_EQ(second.Extensions().size(), 3u);
+    EXPECT_EQ(second.Extensions()[2].kind, gif::ekPlainText);
+    EXPECT_EQ(second.Extensions()[2].data, std::vector<std::string>{"txt"});
     EXPECT_TRUE(second.LocalTablePresent());
     EXPECT_EQ(second.LocalColorTable().Count(), 8);
     EXPECT_EQ(Row(second, 0), (std::vector<std::uint8_t>{7, 6, 5}));

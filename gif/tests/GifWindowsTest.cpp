@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using testsupport::ModalAnswerer;
@@ -101,7 +102,11 @@ TEST(GifCanSaveForm, LayoutAndTheTwoPlainAnswers)
     for (const auto& a : answers) {
         EXPECT_EQ(dialog.findChild<QPushButton*>(a.button)->text(), QString::fromUtf8(a.caption));
         ModalAnswerer answerer;
-        answerer.click("CanSaveDialog", a.button);
+        answerer.expect("CanSaveDialog", [&](QWidget* w) {
+            const QPoint offset = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << "centred on the screen";
+            ModalAnswerer::clickChild(w, a.button);
+        });
         EXPECT_EQ(dialog.exec(), a.result) << a.button;
     }
 }

@@ -80,6 +80,7 @@ TEST(PictureFormats, LoadsFilesByTheirExtension)
     }
     EXPECT_THROW(platform::LoadPicture((folder / "missing.bmp").string()), platform::EInvalidGraphic);
     EXPECT_EQ(ErrorOf("bmp", "BM not really"), "Bitmap image is not valid");
+    EXPECT_EQ(ErrorOf("bmp", Encoded(image, "PNG")), "Bitmap image is not valid") << "never read by its content";
 }
 
 // Qt's own JPEG reader decodes the same bytes independently of our loader.
