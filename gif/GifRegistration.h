@@ -15,4 +15,14 @@ void UnregisterGifFormat();
 // The save-confirmation window created at registration; nullptr outside it.
 TCanSaveDialog* CanSaveDialog();
 
+// Registration for the life of the object: one, declared right after the QApplication, keeps
+// the GIF format in force until the program leaves main() by any road.
+class GifFormatRegistration {
+public:
+    GifFormatRegistration() { RegisterGifFormat(); }
+    ~GifFormatRegistration() { UnregisterGifFormat(); }
+    GifFormatRegistration(const GifFormatRegistration&) = delete;
+    GifFormatRegistration& operator=(const GifFormatRegistration&) = delete;
+};
+
 } // namespace gif

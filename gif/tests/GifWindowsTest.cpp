@@ -2,6 +2,8 @@
 #include "GifWriter.h"
 
 #include "gif/Gauge.h"
+#include "gif/GifBitmap.h"
+#include "gif/GifProgress.h"
 #include "gif/GifCanSaveForm.h"
 #include "gif/GifProgressForm.h"
 #include "gif/GifRegistration.h"
@@ -11,13 +13,35 @@
 #include "TestFolder.h"
 
 #include <QFileDialog>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testsupport::ModalAnswerer;
+
+namespace {
+// 300 rows: tall enough for the reader to report its progress.
+std::string TallRedGif()
+{
+    return giftest::GifBuilder()
+        .Header("89a", 2, 300, {{0, 0, 0}, {255, 0, 0}})
+        .Image(0, 0, 2, 300, false, {}, 2, giftest::LiteralLzw(std::vector<std::uint8_t>(600, 1), 2))
+        .Trailer()
+        .Bytes();
+}
+
+std::vector<Qt::CursorShape> cursorsSeen;
+void RecordCursor(float)
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    cursorsSeen.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+}
+} // namespace
 
 TEST(GifProgressForm, ShowsTheGaugeUntilTheEnd)
 {
@@ -45,7 +69,7 @@ TEST(GifProgressForm, ShowsTheGaugeUntilTheEnd)
 
 TEST(GifRegistration, GifPicturesGoThroughTheReader)
 {
-    gif::RegisterGifFormat();
+    std::optional<gif::GifFormatRegistration> registration(std::in_place);
     const auto format = platform::FindPictureFormat("gif");
     ASSERT_TRUE(format);
     EXPECT_EQ(format->description, "GIF-Format");
@@ -53,11 +77,7 @@ TEST(GifRegistration, GifPicturesGoThroughTheReader)
     EXPECT_FALSE(gif::CanSaveDialog()->isVisible());
 
     testsupport::TestFolder folder;
-    const std::string tall = giftest::GifBuilder()
-                                 .Header("89a", 2, 300, {{0, 0, 0}, {255, 0, 0}})
-                                 .Image(0, 0, 2, 300, false, {}, 2, giftest::LiteralLzw(std::vector<std::uint8_t>(600, 1), 2))
-                                 .Trailer()
-                                 .Bytes();
+    const std::string tall = TallRedGif();
     const QImage picture = platform::LoadPicture((folder.write("tall.GIF", tall)).string());
     EXPECT_EQ(picture.size(), QSize(2, 300));
     EXPECT_EQ(QColor(picture.pixel(1, 299)), QColor(255, 0, 0));
@@ -73,10 +93,22 @@ TEST(GifRegistration, GifPicturesGoThroughTheReader)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Gif Version must be 87a or 89a");
     }
+    EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the hourglass is gone after a failed load too";
 
-    gif::UnregisterGifFormat();
+    registration.reset();
     EXPECT_FALSE(platform::FindPictureFormat("gif"));
     EXPECT_FALSE(gif::CanSaveDialog());
+}
+
+TEST(GifBitmap, HourglassWhileReading)
+{
+    gif::SetProgressHook(RecordCursor);
+    cursorsSeen.clear();
+    gif::TGifBitmap::LoadFromStream(QByteArray::fromStdString(TallRedGif()));
+    gif::SetProgressHook(nullptr);
+    ASSERT_EQ(cursorsSeen.size(), 300u);
+    EXPECT_EQ(cursorsSeen.front(), Qt::WaitCursor);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
 TEST(GifCanSaveForm, LayoutAndTheTwoPlainAnswers)
