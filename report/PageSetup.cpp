@@ -1,7 +1,6 @@
 // Paper codes and sizes of a settings record turned into a page layout and its pixel metrics.
 #include "PageSetup.h"
 
-#include <QRectF>
 #include <QSizeF>
 #include <cmath>
 
@@ -29,17 +28,20 @@ QPageLayout PageLayoutOf(const TDevMode* settings, const QMarginsF& unprintable)
 
 DeviceMetrics MetricsOf(const QPageLayout& layout, int dpi)
 {
-    const auto pixels = [dpi](double points) { return static_cast<int>(std::lround(points * dpi / 72.0)); };
-    const QRectF full = layout.fullRect(QPageLayout::Point);
-    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    // Millimetres keep the standard papers exact; Qt rounds their point sizes to whole points.
+    QSizeF paper = layout.pageSize().size(QPageSize::Millimeter) / 25.4 * dpi;
+    if (layout.orientation() == QPageLayout::Landscape)
+        paper.transpose();
+    const QMarginsF strips = layout.margins(QPageLayout::Point) * (dpi / 72.0);
+    const auto pixels = [](double value) { return static_cast<int>(std::lround(value)); };
     DeviceMetrics m;
     m.logPixelsX = m.logPixelsY = dpi;
-    m.physicalWidth = pixels(full.width());
-    m.physicalHeight = pixels(full.height());
-    m.physicalOffsetX = pixels(paint.left());
-    m.physicalOffsetY = pixels(paint.top());
-    m.horzRes = pixels(paint.width());
-    m.vertRes = pixels(paint.height());
+    m.physicalWidth = pixels(paper.width());
+    m.physicalHeight = pixels(paper.height());
+    m.physicalOffsetX = pixels(strips.left());
+    m.physicalOffsetY = pixels(strips.top());
+    m.horzRes = m.physicalWidth - m.physicalOffsetX - pixels(strips.right());
+    m.vertRes = m.physicalHeight - m.physicalOffsetY - pixels(strips.bottom());
     return m;
 }
 

@@ -2,12 +2,21 @@
 #include "ReportDefs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
 void RaiseReportError(const std::string& message)
 {
     throw EVeveviVevidev(message);
+}
+
+long RoundHalfEven(double value)
+{
+    const double nearest = std::round(value);
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return static_cast<long>(2.0 * std::round(value / 2.0));
+    return static_cast<long>(nearest);
 }
 
 TColor ShadeToColor(TColor color, std::uint8_t shade)

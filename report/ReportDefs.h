@@ -21,6 +21,15 @@ public:
 
 [[noreturn]] void RaiseReportError(const std::string& message);
 
+// The silent abort: unwinds a cancelled run without any message.
+class EReportAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Report aborted"; }
+};
+
+// Every rounding of the engine: to the nearest integer, halves to even.
+long RoundHalfEven(double value);
+
 // The colour mixed toward white: a shade of 100 (or more) keeps the colour, 0 gives white.
 TColor ShadeToColor(TColor color, std::uint8_t shade);
 
@@ -87,6 +96,9 @@ enum TFontPitch : std::uint8_t { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
 enum TTextPlacement : std::uint8_t { tpBaseline = 0, tpTop = 1, tpBottom = 2 };
 
 class TReportComponent;
+
+// A report event; the sender is the running report.
+using TNotifyEvent = std::function<void(TReportComponent& sender)>;
 
 // Asked before each page; false skips the page, and the handler may change the page number.
 using TPrintPageEvent = std::function<bool(TReportComponent& sender, std::int32_t& pageNum)>;

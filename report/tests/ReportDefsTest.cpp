@@ -57,3 +57,10 @@ TEST(ReportDefsTest, SetsKeepOneBitPerOrdinal)
     EXPECT_EQ(static_cast<int>(rtBothIn), 6);
     EXPECT_EQ(static_cast<int>(smTempFile), 3);
 }
+
+TEST(ReportDefsTest, RoundingSendsHalvesToEven)
+{
+    const std::pair<double, long> rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& [value, expected] : rows)
+        EXPECT_EQ(RoundHalfEven(value), expected) << value;
+}

@@ -78,3 +78,11 @@ TEST(SystemPrintersTest, QueueOptionsFollowTheSettings)
     for (const Row& row : rows)
         EXPECT_EQ(CupsJobOptions(row.settings, bins), row.expected) << row.what;
 }
+
+TEST(SystemPrintersTest, ThePdfPrinterIsAlwaysOffered)
+{
+    TPrintDevice device(MakeSystemPrinterBackend());
+    ASSERT_FALSE(device.GetPrinters().empty());
+    EXPECT_EQ(device.GetPrinters().back().text, "PDF on FILE:");
+    EXPECT_GE(device.GetDeviceIndex(), 0);
+}
