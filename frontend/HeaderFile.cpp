@@ -80,6 +80,16 @@ void WriteHeaderFile(const std::string& headerPath, const std::vector<HeaderKey>
         header.writeString(key.section, key.key, key.value());
 }
 
+void WriteFormHeader(const PrincipalFields& fields, const std::string& workFolder, FileCodeLibrary& codeLibrary)
+{
+    const FormIdentity identity{fields.RequestType, fields.FormTitle, fields.FormVersion, fields.ApplicantId,
+                                fields.ApplicantName};
+    WriteHeaderFile(workFolder + client::form_header::FileName,
+                    headerKeys(identity, fields.PackagePath,
+                               [&] { return codeLibrary.ComputeFileCode(fields.FormPath); },
+                               HostFacts::ofThisMachine()));
+}
+
 HeaderSummary ReadHeaderSummary(const std::string& headerPath)
 {
     const platform::IniFile header(headerPath);

@@ -1,6 +1,9 @@
 // Writes the form header "header.cfg" before packing, and reads back what a package's header says.
 #pragma once
 
+#include "frontend/FileCodeLibrary.h"
+#include "frontend/PrincipalFields.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +44,10 @@ std::vector<HeaderKey> headerKeys(const FormIdentity& identity, const std::strin
 // Replaces `headerPath` with a fresh header; raises platform::IniError (or the error of a
 // host fact) when it cannot be written completely, leaving the file incomplete.
 void WriteHeaderFile(const std::string& headerPath, const std::vector<HeaderKey>& keys);
+
+// Writes `workFolder` + "header.cfg" for the form the main window's fields describe, on this
+// machine, now; raises as WriteHeaderFile does.
+void WriteFormHeader(const PrincipalFields& fields, const std::string& workFolder, FileCodeLibrary& codeLibrary);
 
 // The part of a package's header the main window shows.
 struct HeaderSummary {

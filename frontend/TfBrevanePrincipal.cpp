@@ -1,7 +1,6 @@
 // The main window: its components, its start-up checks, help, exit and the drive step's messages.
 #include "frontend/TfBrevanePrincipal.h"
 
-#include "client/FormHeader.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorDialogs.h"
 #include "foundation/qorButton.h"
@@ -350,13 +349,8 @@ void TfBrevanePrincipal::postCloseRequest()
 
 bool TfBrevanePrincipal::WriteHeaderFile()
 {
-    const FormIdentity identity{fields_.RequestType, fields_.FormTitle, fields_.FormVersion, fields_.ApplicantId,
-                                fields_.ApplicantName};
     try {
-        frontend::WriteHeaderFile(folders_.workFolder + client::form_header::FileName,
-                                  headerKeys(identity, fields_.PackagePath,
-                                             [this] { return codeLibrary_.ComputeFileCode(fields_.FormPath); },
-                                             HostFacts::ofThisMachine()));
+        WriteFormHeader(fields_, folders_.workFolder, codeLibrary_);
         return true;
     } catch (const std::exception& error) {
         showError(error.what(), {});

@@ -36,13 +36,7 @@ public:
             fixture_.view.shown.push_back("error: header");
             return false;
         }
-        const FormIdentity identity{fixture_.fields.RequestType, fixture_.fields.FormTitle,
-                                    fixture_.fields.FormVersion, fixture_.fields.ApplicantId,
-                                    fixture_.fields.ApplicantName};
-        WriteHeaderFile(fixture_.workFolder + "header.cfg",
-                        headerKeys(identity, fixture_.fields.PackagePath,
-                                   [this] { return fixture_.codeLibrary->ComputeFileCode(fixture_.fields.FormPath); },
-                                   HostFacts::ofThisMachine()));
+        WriteFormHeader(fixture_.fields, fixture_.workFolder, *fixture_.codeLibrary);
         return true;
     }
 
