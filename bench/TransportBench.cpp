@@ -1,4 +1,6 @@
 // SendDataPacket against the stand-in reception server on loopback, against a plain TCP copy.
+#include "PlainTcpCopy.h"
+#include "RatioReporter.h"
 #include "ReceptionServer.h"
 #include "client/transport/ConnectionRoutines.h"
 #include "client/transport/MirrantServer.h"
@@ -7,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <thread>
 
 namespace {
 
@@ -40,56 +40,21 @@ void remoteCalls(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-void plainCopy(benchmark::State& state)
-{
-    const auto size = static_cast<std::size_t>(state.range(0));
-    platform::TcpListener listener = platform::TcpListener::listenOn("127.0.0.1", 0);
-    std::thread sink([&listener, size] {
-        std::optional<platform::TcpSocket> socket = listener.accept(std::chrono::seconds(10));
-        std::vector<std::uint8_t> buffer(size);
-        try {
-            for (;;)
-                socket->receiveExact(buffer.data(), size, std::chrono::steady_clock::now() + std::chrono::seconds(10));
-        } catch (const platform::SocketError&) {
-        }
-    });
-    platform::TcpSocket socket = platform::TcpSocket::connectTo("127.0.0.1", listener.port(), std::chrono::seconds(5));
-    const std::vector<std::uint8_t> bytes(size, 0x5A);
-    for (auto _ : state)
-        socket.sendAll(bytes.data(), bytes.size());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-    socket.close();
-    sink.join();
-}
-
 std::string nameOf(const char* what, int size)
 {
     return std::string(what) + "/" + std::to_string(size >> 10) + "KiB";
 }
-
-// Keeps each benchmark's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (const int size : BlockSizes) {
-        benchmark::RegisterBenchmark(nameOf("plain_tcp_copy", size).c_str(), plainCopy)->Arg(size)->UseRealTime();
+        benchmark::RegisterBenchmark(nameOf("plain_tcp_copy", size).c_str(), bench::plainTcpCopy)->Arg(size)->UseRealTime();
         benchmark::RegisterBenchmark(nameOf("send_data_packet", size).c_str(), remoteCalls)->Arg(size)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int size : BlockSizes) {
         const auto plain = reporter.times.find(nameOf("plain_tcp_copy", size) + "/" + std::to_string(size) + "/real_time");
