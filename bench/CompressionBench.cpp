@@ -1,5 +1,6 @@
 // Benchmarks of the codecs against peers measured in the same run: lhasa's LH5 decoder, zlib's
 // deflate at level 6, jlha's compression ratio and memcpy. Prints ratios; asserts nothing.
+#include "RatioReporter.h"
 #include "compression/CompThreadSafety.h"
 
 #include <benchmark/benchmark.h>
@@ -175,24 +176,13 @@ BENCHMARK(Deflate6);
 BENCHMARK(StoreOurs);
 BENCHMARK(Memcpy);
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
     auto speed = [&](const char* ours, const char* peer) {

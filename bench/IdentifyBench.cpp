@@ -1,4 +1,5 @@
 // Verification of a 5 MB form file through Tirn1.so against zlib's crc32 over the same bytes.
+#include "RatioReporter.h"
 #include "FormFileFixture.h"
 
 #include "identify/Tirn1.h"
@@ -86,18 +87,6 @@ void tirn1Verification(benchmark::State& state)
 BENCHMARK(zlibCrc32)->Name("zlib_crc32_5MB")->Unit(benchmark::kMillisecond);
 BENCHMARK(tirn1Verification)->Name("tirn1_rot02_5MB")->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -105,7 +94,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     form();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto raw = reporter.times.find("zlib_crc32_5MB");
     const auto verification = reporter.times.find("tirn1_rot02_5MB");
