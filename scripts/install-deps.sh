@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libjpeg62-turbo-dev libcups2-dev
   fontconfig fonts-liberation2
-  xvfb xauth poppler-utils util-linux
+  xvfb xauth poppler-utils util-linux cups-daemon
   lhasa liblhasa-dev python3-pyftpdlib libgif-dev
 )
 
