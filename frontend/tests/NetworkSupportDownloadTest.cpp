@@ -23,14 +23,6 @@ std::string failure(const std::string& step)
         + kAddress;
 }
 
-class LoopbackNames : public platform::HostResolver {
-public:
-    std::optional<std::string> resolve(const std::string& host) override
-    {
-        return host == "ftp.tirn.test" ? std::optional<std::string>("127.0.0.1") : std::nullopt;
-    }
-};
-
 class RecordingDownloadView : public DownloadView {
 public:
     std::vector<std::string> shown;
@@ -62,20 +54,18 @@ class NetworkSupportDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHostResolver(&names_);
         server_ = std::make_unique<testsupport::FtpServerProcess>(served_.path().string());
         if (server_->port() == 0)
             GTEST_FAIL() << "the FTP server did not start: " << server_->log();
         site_ = {"ftp.tirn.test", server_->port(), "brevane@tirn.test", kAddress};
         fs::create_directories(workFolder());
     }
-    void TearDown() override { platform::setHostResolver(nullptr); }
 
     std::string workFolder() const { return (work_ / "Trabalho").string() + "/"; }
     std::string installer() const { return workFolder() + "InstalaWS2.exe"; }
     void run(NetworkSupportSite site) { NetworkSupportDownload(view_, workFolder(), std::move(site)).WMDownloadNetworkSupport(); }
 
-    LoopbackNames names_;
+    testsupport::LoopbackHostNames names_{"ftp.tirn.test"};
     testsupport::TestFolder served_;
     testsupport::TestFolder work_;
     std::unique_ptr<testsupport::FtpServerProcess> server_;

@@ -13,19 +13,6 @@
 
 namespace {
 
-// Names the tests know; anything else is unknown, and no DNS is ever asked.
-class LoopbackNames : public platform::HostResolver {
-public:
-    std::optional<std::string> resolve(const std::string& host) override
-    {
-        asked.push_back(host);
-        if (host == "ftp.tirn.test")
-            return "127.0.0.1";
-        return std::nullopt;
-    }
-    std::vector<std::string> asked;
-};
-
 // Bytes an ASCII-mode transfer would change: every value, line ends and zeros among them.
 std::string installerBytes(std::size_t size)
 {
@@ -41,13 +28,10 @@ class FtpClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::setHostResolver(&names_);
         server_ = std::make_unique<testsupport::FtpServerProcess>(served_.path().string());
         if (server_->port() == 0)
             GTEST_FAIL() << "the FTP server did not start: " << server_->log();
     }
-    void TearDown() override { platform::setHostResolver(nullptr); }
-
     platform::FtpRequest request(const std::string& fileName = "InstalaWS2.exe") const
     {
         platform::FtpRequest r;
@@ -60,7 +44,7 @@ protected:
         return r;
     }
 
-    LoopbackNames names_;
+    testsupport::LoopbackHostNames names_{"ftp.tirn.test"};
     testsupport::TestFolder served_;
     testsupport::TestFolder target_;
     std::unique_ptr<testsupport::FtpServerProcess> server_;

@@ -46,6 +46,23 @@ FtpServerProcess::~FtpServerProcess()
     }
 }
 
+LoopbackHostNames::LoopbackHostNames(std::string known)
+    : known_(std::move(known))
+{
+    platform::setHostResolver(this);
+}
+
+LoopbackHostNames::~LoopbackHostNames()
+{
+    platform::setHostResolver(nullptr);
+}
+
+std::optional<std::string> LoopbackHostNames::resolve(const std::string& host)
+{
+    asked.push_back(host);
+    return host == known_ ? std::optional<std::string>("127.0.0.1") : std::nullopt;
+}
+
 int unusedLoopbackPort()
 {
     QTcpServer probe;
