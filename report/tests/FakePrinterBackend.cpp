@@ -128,4 +128,14 @@ std::unique_ptr<PrintJob> FakePrinterBackend::startJob(const PrinterName& printe
     return std::make_unique<FakePrintJob>(p, settings, log);
 }
 
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EVeveviVevidev& e) {
+        return e.what();
+    }
+    return "";
+}
+
 } // namespace report::testing

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMarginsF>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,5 +62,8 @@ private:
 
     std::shared_ptr<FakePrintSystem> system_;
 };
+
+// The message of the engine's failure that the action raises; empty when it raises none.
+std::string failureOf(const std::function<void()>& action);
 
 } // namespace report::testing

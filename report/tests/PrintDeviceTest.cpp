@@ -10,6 +10,7 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::failureOf;
 
 namespace {
 
@@ -33,16 +34,6 @@ protected:
 
     std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();
 };
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EVeveviVevidev& e) {
-        return e.what();
-    }
-    return "";
-}
 
 std::vector<std::string> linesOf(TPrintDevice& device)
 {

@@ -9,6 +9,7 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::failureOf;
 
 namespace {
 
@@ -35,16 +36,6 @@ protected:
 
     std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();
 };
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EVeveviVevidev& e) {
-        return e.what();
-    }
-    return "";
-}
 
 } // namespace
 
