@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Formatting.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -161,7 +162,9 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     Lines lines = load();
     const std::string sectionName = utf8ToCp1252(trim(section));
     const std::string keyName = utf8ToCp1252(trim(key));
-    const std::string bytes = utf8ToCp1252(value);
+    // A line break inside a value would start a new key or section of its own making.
+    std::string bytes = utf8ToCp1252(value);
+    std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const auto range = findSection(lines, sectionName);
     if (!range) {
         lines.push_back("[" + sectionName + "]");

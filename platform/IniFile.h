@@ -33,7 +33,8 @@ public:
     bool readBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
     // Replaces the first such key in place, or adds it at the end of its section, or adds
-    // the section at the end of the file. IniError when the file cannot be written.
+    // the section at the end of the file. Line breaks in the value are written as blanks.
+    // IniError when the file cannot be written.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void writeInteger(const std::string& section, const std::string& key, int value);
     void writeBool(const std::string& section, const std::string& key, bool value);   // "1" / "0"

@@ -101,6 +101,15 @@ TEST_F(IniFileTest, ReplacesAndInsertsKeepingOtherLines)
     EXPECT_EQ(ini.readInteger("B", "x", 9), 9);
 }
 
+TEST_F(IniFileTest, LineBreaksInAValueNeverMakeKeysOrSections)
+{
+    IniFile ini((folder / "header.cfg").string());
+    ini.writeString("Usuário", "Nome", "Ana\r\n[Controles]\nEnviado=1\rX");
+    EXPECT_EQ(testsupport::readFile(folder / "header.cfg"),
+              "[Usu\xE1rio]\r\nNome=Ana  [Controles] Enviado=1 X\r\n");
+    EXPECT_FALSE(ini.sectionExists("Controles"));
+}
+
 TEST_F(IniFileTest, DeletesKeysAndSections)
 {
     const auto file = folder.write("f.ini", "[A]\r\nk=1\r\nj=2\r\n[B]\r\nk=3\r\n");
