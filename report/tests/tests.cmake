@@ -18,3 +18,5 @@ tirn_test(NAME report_reportbase_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReportBaseTest.cpp LIBS report_fake)
 tirn_test(NAME report_cupsprinters_test LABEL external
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CupsPrintersTest.cpp LIBS report)
+tirn_test(NAME report_reportformat_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReportFormatTest.cpp LIBS report)

@@ -1,0 +1,64 @@
+// Font changes carried inside report text as format blocks: their syntax, records and measures.
+#pragma once
+
+#include "ReportDefs.h"
+
+#include <cstddef>
+#include <string>
+
+namespace report {
+
+// A block is FormatBlockStart, commands separated by FormatSeparator, then FormatBlockEnd;
+// FormatIgnored inside an argument is dropped. A command is a letter and its argument.
+constexpr char FormatBlockStart = '\x01';
+constexpr char FormatSeparator = '\x02';
+constexpr char FormatIgnored = '\x03';
+constexpr char FormatBlockEnd = '\x04';
+constexpr std::size_t FormatNameLength = 40;
+
+// A stand-alone font and paragraph format; indents in inches.
+struct TFormatRecord {
+    std::string Name = "Arial";
+    double Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool Subscript = false;
+    bool Superscript = false;
+    std::uint8_t Pitch = fpDefault;
+    TColor Color = 0;
+    std::uint8_t Justify = pjLeft;
+    double FirstIndent = 0;
+    double LeftIndent = 0;
+    double RightIndent = 0;
+    bool operator==(const TFormatRecord&) const = default;
+};
+
+void InitFontRecord(TFormatRecord& record);
+
+// Reads the command at or after `position` (a byte index into text, Windows-1252) and leaves
+// `position` on the separator or block end that closes it; at the end of the text the letter is a blank.
+void NextFormatCommand(const std::string& text, std::size_t& position, char& letter, std::string& argument);
+
+// The block (blocks that follow each other act as one) at `position` and the visible run after it;
+// `position` ends on the first byte not taken.
+void SplitFormattedText(const std::string& text, std::size_t& position, std::string& run, std::string& block);
+
+// Applies every command of the block; a colour or size that is not a number raises platform::ConvertError.
+void ApplyFormatCodesToRecord(TFormatRecord& record, const std::string& block);
+
+void AddFormatCommand(std::string& block, const std::string& command);
+// Appends the commands that turn `from` into `to`; pitch and indents are never written.
+void BuildFormatBlock(std::string& block, const TFormatRecord& from, const TFormatRecord& to);
+// A closed block that sets the record from scratch.
+std::string FormatBlockOf(const TFormatRecord& record);
+
+// The number of visible characters.
+std::size_t FormattedTextLength(const std::string& text);
+std::size_t FormattedTextLength(const char* buffer, std::size_t length);
+
+// The justification the text's blocks name, else `defaultJustify` (left after a reset).
+std::uint8_t FormatJustification(const std::string& text, std::uint8_t defaultJustify);
+
+} // namespace report
