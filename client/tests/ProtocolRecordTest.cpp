@@ -64,10 +64,11 @@ TEST(ProtocolRecord, SpellsOnlyCrLfPairs)
     TestFolder folder;
     const std::string path = (folder / "protocolo.rec").string();
     pr::Write(path, protocolData("um\ndois\r\ntr\u00eas\rquatro"));
-    // A lone LF is handed on as it is; the ini layer ends a line there.
+    // A lone LF or CR is handed on as it is; the ini layer writes it as a blank, so the
+    // message stays on its own line.
     const std::string bytes = testsupport::readFile(path);
-    EXPECT_NE(bytes.find(platform::utf8ToCp1252("Mensagem Solicitação=um")), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find(platform::utf8ToCp1252("dois<CRLF>três\rquatro\r\n")), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(platform::utf8ToCp1252("Mensagem Solicitação=um dois<CRLF>três quatro\r\n")),
+              std::string::npos) << bytes;
 }
 
 TEST(ProtocolRecord, ReadsBackElementsOneToEightAsTexts)
