@@ -315,6 +315,21 @@ TEST_F(TfBrevanePrincipalTest, AlreadySentPackageRunsTheReceiptButtonWithTheWind
     EXPECT_EQ(textOf(window.get(), "sttNomeSolicitante"), QString("Ana"));
 }
 
+TEST_F(TfBrevanePrincipalTest, ReceiptButtonPrintsThePackagesReceiptThroughTheLibrary)
+{
+    const auto package = putPackageOnDiskette("FORM.bvx", {{"header.cfg", "[Usu\xE1rio]\r\nNome Solicitante=Ana\r\n"},
+                                                           {"FORM.TXT", "x"}});
+    scriptClient("FileSent=3");
+    auto window = open();
+    ModalAnswerer answerer;
+    answerer.click(kMessageWindow, "btn_Yes");
+    emit child<QComboBox>(window.get(), "cbxDrive")->activated(1);
+    ModalAnswerer::clickChild(window.get(), "btnRecibo");
+    EXPECT_EQ(clientCalls(), "FileSent " + package.string() + "\nPrintComReceipt " + package.string()
+                                 + "\nPrintComReceipt " + package.string() + "\n");
+    EXPECT_EQ(child<QLabel>(window.get(), "sbaMensagemPanel")->text(), QString());
+}
+
 TEST_F(TfBrevanePrincipalTest, MissingTirn1ClosesTheWindowAtTheFirstRawForm)
 {
     putOnDiskette("FORM.TXT", "x");
