@@ -60,10 +60,22 @@ private:
     }
 };
 
+// The unit's shut-down removes the filter: a library holding this unit can be unloaded
+// while the application lives on, and its filter must not outlive its code.
+struct DefaultButtonHook {
+    QPointer<DefaultButtonFilter> filter;
+    ~DefaultButtonHook()
+    {
+        if (filter && qApp)
+            qApp->removeEventFilter(filter);
+        delete filter.data();
+    }
+};
+DefaultButtonHook hook;
+
 QPointer<DefaultButtonFilter>& defaultButtonFilter()
 {
-    static QPointer<DefaultButtonFilter> filter;
-    return filter;
+    return hook.filter;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace mirranttest;
@@ -194,4 +196,26 @@ TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
         GTEST_SKIP() << "no private tmpfs here: " << output.toStdString();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(MirrantClientUnload, FreedLibraryLeavesNoKeyFilterWithTheApplication)
+{
+    // A copy under another path is a library of its own, loaded and freed here alone.
+    testsupport::TestFolder folder;
+    const auto copy = folder / "MirrantClient.so";
+    std::filesystem::copy_file(libraryPath(), copy);
+    platform::LibraryHandle library = platform::loadLibrary(copy.string());
+    ASSERT_NE(library, nullptr);
+    Exports own;
+    ASSERT_TRUE(bind(own, [&](const std::string& name) { return platform::procedureAddress(library, name); }));
+    own.DefineComServer(Short("127.0.0.1"), 2001, 0);
+    // The message window's round buttons install the library's Enter-key filter.
+    const std::string missing = (folder.path() / "NADA.bvx").string();
+    EXPECT_FALSE(testsupport::errorMessageOf([&] { own.SendFile(Short(missing), 1); }).empty());
+    ASSERT_TRUE(platform::freeLibrary(library));
+
+    QWidget window;
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Return);
+    SUCCEED();
 }
