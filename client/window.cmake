@@ -10,3 +10,8 @@ if(TIRN_FUZZ)
 endif()
 
 tirn_test(NAME client_transfer_speed_test LABEL unit SOURCES tests/TransferSpeedTest.cpp LIBS client)
+tirn_test(NAME client_transfer_blocks_test LABEL e2e SOURCES tests/TransferBlocksTest.cpp
+  LIBS client reception_server_core)
+tirn_test(NAME client_tf_mirrant_client_test LABEL e2e
+  SOURCES tests/TfMirrantClientTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp
+  LIBS client compression reception_server_core)

@@ -1,0 +1,625 @@
+// The transfer window end to end: SendFile, GetFile and GetFormStatus against stand-in servers on loopback.
+#include "PackageSteps.h"
+#include "ReceptionServer.h"
+#include "client/MirrantClient.h"
+#include "client/MirrantClientLibrary.h"
+#include "client/MirrantClientState.h"
+#include "client/TfMirrantClient.h"
+#include "client/transport/ServerList.h"
+
+#include "ModalAnswerer.h"
+#include "TestFolder.h"
+#include "foundation/GeneralUtilities.h"
+#include "foundation/qorButton.h"
+#include "platform/Registry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using client::libraryState;
+using platform::Variant;
+using standins::ReceptionScript;
+using standins::ReceptionServer;
+using testsupport::ModalAnswerer;
+
+namespace {
+
+constexpr const char* Window = "fMirrantClient";
+
+client::TfMirrantClient* transferWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(Window) && widget->isVisible())
+            return static_cast<client::TfMirrantClient*>(widget);
+    return nullptr;
+}
+
+// Asks the open transfer window to close as soon as control returns to the event loop.
+void closeTransferWindowSoon()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* window = transferWindow())
+            window->close();
+    });
+}
+
+bool cancelEnabled(QWidget* window)
+{
+    auto* cancel = window->findChild<foundation::TqorButton*>(QStringLiteral("btnCancelar"));
+    return cancel != nullptr && cancel->Enabled();
+}
+
+std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file)
+{
+    const std::string text = testsupport::readFile(file);
+    return {text.begin(), text.end()};
+}
+
+std::size_t countOf(const std::vector<std::string>& names, const std::string& name)
+{
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+}
+
+class TfMirrantClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client::InitializeLibraryState(libraryState());
+        client::DefineComCfgFile((folder_ / "ravlink-Tirn.cfg").string());
+        answerer_.always(QString::fromLatin1(Window), [this](QWidget* window) {
+            if (onTransferWindow_)
+                onTransferWindow_(window);
+        });
+    }
+    void TearDown() override { client::InitializeLibraryState(libraryState()); }
+
+    // One stand-in on 127.0.0.1 that the library reaches directly.
+    ReceptionServer& fixedServer(const ReceptionScript& script = {})
+    {
+        servers_.push_back(std::make_unique<ReceptionServer>("127.0.0.1", 0, script));
+        client::DefineComServer("127.0.0.1", servers_.back()->port(), true);
+        return *servers_.back();
+    }
+
+    // Stand-ins on 127.0.0.1, .2, .3 ... named in the server list file.
+    void listedServers(const std::vector<ReceptionScript>& scripts)
+    {
+        client::ServerList list;
+        for (std::size_t i = 0; i < scripts.size(); ++i) {
+            const std::string address = "127.0.0." + std::to_string(i + 1);
+            servers_.push_back(std::make_unique<ReceptionServer>(address, 0, scripts[i]));
+            list.items.push_back({address, servers_.back()->port(), true});
+        }
+        writeServerList(list);
+    }
+
+    void writeServerList(const client::ServerList& list)
+    {
+        const auto bytes = list.toBytes();
+        folder_.write("ravlink-Tirn.cfg", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A valid package "abc.bvx" whose header names the form "Bolsa de Iniciação" 1.0.
+    std::string package(std::size_t filler = 3000)
+    {
+        const auto header = folder_.write("conteudo/header.cfg", package_steps::headerBytes(package_steps::completeHeader()));
+        std::string form(filler, '\0');
+        for (std::size_t i = 0; i < filler; ++i)
+            form[i] = static_cast<char>(i * 31 + 7);
+        const auto formFile = folder_.write("conteudo/PEDIDO.TXT", form);
+        const auto path = folder_ / "abc.bvx";
+        package_steps::makePackage({header, formFile}, path);
+        return path.string();
+    }
+
+    // The next message window: its text is kept and the button clicked.
+    void answer(const char* button = "btn_OK", std::function<void()> then = {})
+    {
+        answerer_.expect(QStringLiteral("FormMensagem"), [this, button, then](QWidget* window) {
+            titles_.push_back(window->windowTitle().toStdString());
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
+                messages_.push_back(label->text().toStdString());
+            ModalAnswerer::clickChild(window, QString::fromLatin1(button));
+            if (then)
+                then();
+        });
+    }
+    // A message after which the window stays open: the test closes it.
+    void answerThenClose() { answer("btn_OK", closeTransferWindowSoon); }
+
+    std::string lastMessage() const { return messages_.empty() ? "" : messages_.back(); }
+
+    testsupport::TestFolder folder_;
+    ModalAnswerer answerer_;
+    std::function<void(QWidget*)> onTransferWindow_;
+    std::vector<std::unique_ptr<ReceptionServer>> servers_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> titles_;
+};
+
+// ---- send --------------------------------------------------------------------------------------
+
+TEST_F(TfMirrantClientTest, ASuccessfulSendRecordsTheServersProtocolInThePackage)
+{
+    ReceptionScript script;
+    script.blockSize = 1000;
+    script.protocolFields[3] = "2026/004711";
+    ReceptionServer& server = fixedServer(script);
+    const std::string pedido = package();
+    const auto sent = bytesOf(pedido);
+
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_OK);
+
+    EXPECT_TRUE(messages_.empty()) << lastMessage();
+    EXPECT_EQ(server.receivedFiles().at("abc.bvx"), sent);
+    const auto names = server.callNames();
+    EXPECT_EQ(countOf(names, "SendDataPacket"), (sent.size() + 999) / 1000);
+    EXPECT_EQ(countOf(names, "Protocolate"), 1u);
+    const auto entries = package_steps::entriesOf(pedido);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "protocolo.rec"), entries.end());
+    EXPECT_EQ(client::GetComLastConnectionInfo().host, "127.0.0.1");
+    EXPECT_EQ(client::GetComLastConnectionInfo().port, server.port());
+
+    libraryState().protocolData = Variant::array(1, 14, platform::varVariant);
+    EXPECT_EQ(client::FileSent(pedido), MIRRANT_ALREADY_SENT);
+    EXPECT_EQ(libraryState().protocolData.get(3).toText(), "2026/004711");
+    EXPECT_EQ(libraryState().protocolData.get(2).toText(), "127.0.0.1");
+
+    // A second send only offers the receipt.
+    server.clearLog();
+    answer("btn_No");
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_ALREADY_SENT);
+    EXPECT_EQ(lastMessage(), "Este arquivo já foi enviado através do Mirrant. Deseja visualizar o recibo de envio?");
+    EXPECT_TRUE(server.callNames().empty());
+}
+
+struct ConnectCase {
+    const char* name;
+    std::function<void(ReceptionScript&)> script;
+    std::uint8_t result;
+    const char* message;
+    const char* title;
+    bool staysOpen;
+};
+
+class SendConnectOutcomes : public TfMirrantClientTest, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(SendConnectOutcomes, GiveTheirResultAndMessage)
+{
+    const ConnectCase& c = GetParam();
+    ReceptionScript script;
+    c.script(script);
+    ReceptionServer& server = fixedServer(script);
+    const std::string pedido = package();
+    if (c.staysOpen)
+        answerThenClose();
+    else
+        answer();
+    EXPECT_EQ(client::SendFile(pedido, true), c.result);
+    EXPECT_EQ(lastMessage(), c.message);
+    EXPECT_EQ(titles_.empty() ? "" : titles_.back(), c.title);
+    EXPECT_EQ(countOf(server.callNames(), "SendDataPacket"), 0u);
+    EXPECT_EQ(package_steps::entriesOf(pedido).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SendConnectOutcomes,
+    ::testing::Values(
+        ConnectCase{"NotAccepting", [](ReceptionScript& s) { s.accepting = false; }, 9,
+                    "O servidor de arquivos não está aceitando conexões no momento.", "Aviso", false},
+        ConnectCase{"Busy", [](ReceptionScript& s) { s.busy = true; }, 30,
+                    "O servidor de arquivos está muito congestionado no momento. Você pode executar esta operação "
+                    "mais tarde.",
+                    "Aviso", true},
+        ConnectCase{"NotReceiving", [](ReceptionScript& s) { s.defaultStatus = 1; }, 6,
+                    "O computador do Tirn não está recebendo arquivos no momento.", "Aviso", false},
+        ConnectCase{"NotSendingEither", [](ReceptionScript& s) { s.defaultStatus = 2; }, 6,
+                    "O computador do Tirn não está recebendo arquivos no momento.", "Aviso", false},
+        ConnectCase{"FormNotReceived", [](ReceptionScript& s) { s.defaultStatus = 7; }, 15,
+                    "O formulário Bolsa de Iniciação (1.0) não está sendo recebido. Para maiores informações entre "
+                    "em contato com o Tirn.",
+                    "Aviso", false},
+        ConnectCase{"FormNotReceivedAgain", [](ReceptionScript& s) { s.defaultStatus = 11; }, 31,
+                    "O formulário Bolsa de Iniciação (1.0) não está sendo recebido. Para maiores informações entre "
+                    "em contato com o Tirn.",
+                    "Aviso", true},
+        ConnectCase{"FormCheckFailed", [](ReceptionScript& s) { s.defaultStatus = 12; }, 33,
+                    "Erro ao verificar a disponibilidade do formulário Bolsa de Iniciação (1.0).", "Aviso", true},
+        ConnectCase{"ControlPacketRefused", [](ReceptionScript& s) { s.failures["SendControlPacket"] = {}; }, 8,
+                    "Ocorreu um erro no estabelecimento da conexão com o computador do Tirn.", "Erro", false},
+        ConnectCase{"ReplicationFails", [](ReceptionScript& s) { s.failures["ReplicateClientCfgFile"] = {}; }, 23,
+                    "Erro ao enviar o arquivo para o Tirn. Problemas ao atualizar o arquivo de configuração do "
+                    "cliente.",
+                    "Erro", false},
+        ConnectCase{"StartRefused", [](ReceptionScript& s) { s.failures["SendFile"] = {}; }, 1,
+                    "Erro ao enviar o arquivo para o Tirn. Problemas no início da transmissão.", "Erro", false},
+        ConnectCase{"ZeroBlockSize", [](ReceptionScript& s) { s.blockSize = 0; }, 1,
+                    "Erro ao enviar o arquivo para o Tirn. Não existe memória suficiente para enviar o arquivo.",
+                    "Erro", false}),
+    [](const ::testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TfMirrantClientTest, AServerThatIsNotListeningIsAConnectionFailure)
+{
+    const int port = platform::TcpListener::listenOn("127.0.0.1", 0).port();
+    client::DefineComServer("127.0.0.1", port, true);
+    answer();
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_CONNECTION_FAILED);
+    EXPECT_EQ(lastMessage(), "Ocorreu um erro no estabelecimento da conexão com o computador do Tirn.");
+}
+
+TEST_F(TfMirrantClientTest, AnOldNetworkSupportStopsBeforeConnecting)
+{
+    ReceptionServer& server = fixedServer();
+    ASSERT_TRUE(platform::registryWrite("SYSTEM\\CurrentControlSet\\Services\\Winsock2\\Parameters",
+                                        "Winsock_Registry_Version", "1.1"));
+    answer();
+    const auto result = client::SendFile(package(), true);
+    platform::registryWrite("SYSTEM\\CurrentControlSet\\Services\\Winsock2\\Parameters", "Winsock_Registry_Version",
+                            "2.2");
+    EXPECT_EQ(result, MIRRANT_NETWORK_SUPPORT_MISSING);
+    EXPECT_EQ(lastMessage(), "Você deve instalar o suporte de rede adequado (Winsock2) para utilizar o módulo de "
+                             "envio/recepção de formulários.");
+    EXPECT_TRUE(server.callNames().empty());
+}
+
+TEST_F(TfMirrantClientTest, FailoverReachesTheThirdServer)
+{
+    ReceptionScript refusing;
+    refusing.defaultStatus = 1;
+    listedServers({refusing, refusing, {}});
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_OK);
+    EXPECT_TRUE(messages_.empty()) << lastMessage();
+    EXPECT_EQ(client::GetComLastConnectionInfo().host, "127.0.0.3");
+    EXPECT_EQ(servers_[2]->receivedFiles().count("abc.bvx"), 1u);
+    EXPECT_EQ(servers_[0]->receivedFiles().size() + servers_[1]->receivedFiles().size(), 0u);
+}
+
+TEST_F(TfMirrantClientTest, WhenEveryListedServerRefusesTheSendIsRefused)
+{
+    ReceptionScript refusing;
+    refusing.defaultStatus = 1;
+    listedServers({refusing, refusing, refusing});
+    answer();
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_SERVER_NOT_RECEIVING);
+    EXPECT_EQ(lastMessage(), "O computador do Tirn não está recebendo arquivos no momento.");
+    for (const auto& server : servers_)
+        EXPECT_EQ(countOf(server->callNames(), "CheckServerStatus"), 1u);
+}
+
+TEST_F(TfMirrantClientTest, AFixedServerIgnoresTheListAndNeverFailsOver)
+{
+    ReceptionScript refusing;
+    refusing.defaultStatus = 1;
+    listedServers({{}, {}});
+    const auto listBytes = testsupport::readFile(folder_ / "ravlink-Tirn.cfg");
+    ReceptionServer& fixed = fixedServer(refusing);
+    answer();
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_SERVER_NOT_RECEIVING);
+    EXPECT_EQ(countOf(fixed.callNames(), "AcceptingConnections"), 1u);
+    EXPECT_TRUE(servers_[0]->callNames().empty());
+    EXPECT_TRUE(servers_[1]->callNames().empty());
+    EXPECT_EQ(testsupport::readFile(folder_ / "ravlink-Tirn.cfg"), listBytes);
+}
+
+TEST_F(TfMirrantClientTest, ReplicationStoresTheServersListOnlyWhenItSendsOne)
+{
+    client::ServerList offered;
+    offered.items = {{"10.1.1.1", 211, true}, {"10.1.1.2", 3000, false}};
+    ReceptionScript script;
+    script.replication = offered.toBytes();
+    listedServers({script});
+    const auto before = testsupport::readFile(folder_ / "ravlink-Tirn.cfg");
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_OK);
+    EXPECT_EQ(bytesOf(folder_ / "ravlink-Tirn.cfg"), offered.toBytes());
+
+    // A server that offers nothing leaves the file as it was.
+    std::filesystem::remove(folder_ / "abc.bvx");
+    servers_.clear();
+    listedServers({{}});
+    const auto unchanged = testsupport::readFile(folder_ / "ravlink-Tirn.cfg");
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_OK);
+    EXPECT_EQ(testsupport::readFile(folder_ / "ravlink-Tirn.cfg"), unchanged);
+    EXPECT_NE(unchanged, before);
+}
+
+TEST_F(TfMirrantClientTest, CancelMidTransferSendsNoMoreAndProtocolsNothing)
+{
+    ReceptionScript script;
+    script.blockSize = 100;
+    script.delay = std::chrono::milliseconds(5);
+    ReceptionServer& server = fixedServer(script);
+    const std::string pedido = package(20000);
+    onTransferWindow_ = [](QWidget* window) {
+        if (cancelEnabled(window))
+            ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
+    };
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_CANCELLED);
+    const auto names = server.callNames();
+    EXPECT_GE(countOf(names, "SendDataPacket"), 1u);
+    EXPECT_LT(countOf(names, "SendDataPacket"), 150u);
+    EXPECT_EQ(countOf(names, "ValidFile"), 0u);
+    EXPECT_EQ(client::FileSent(pedido), MIRRANT_NOT_SENT);
+}
+
+TEST_F(TfMirrantClientTest, LeavingTheWindowMidTransferStopsItAsCancelDoes)
+{
+    ReceptionScript script;
+    script.blockSize = 100;
+    script.delay = std::chrono::milliseconds(5);
+    ReceptionServer& server = fixedServer(script);
+    const std::string pedido = package(20000);
+    bool asked = false;
+    onTransferWindow_ = [&asked](QWidget* window) {
+        if (!asked && cancelEnabled(window)) {
+            asked = true;
+            // Outside the answerer's own timer, which must stay free to answer the question.
+            QTimer::singleShot(0, window, [window] { window->close(); });
+        }
+    };
+    answer("btn_Yes");
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_CANCELLED);
+    EXPECT_EQ(lastMessage(), "Você deseja encerrar a transmissão?");
+    EXPECT_EQ(titles_.back(), "Confirmação");
+    EXPECT_EQ(countOf(server.callNames(), "ValidFile"), 0u);
+    EXPECT_EQ(client::FileSent(pedido), MIRRANT_NOT_SENT);
+}
+
+TEST_F(TfMirrantClientTest, ARefusedValidationKeepsThePackageUnprotocolled)
+{
+    ReceptionScript script;
+    script.validFile = false;
+    ReceptionServer& server = fixedServer(script);
+    const std::string pedido = package();
+    answerThenClose();
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_VALIDATION_FAILED);
+    EXPECT_EQ(lastMessage(), "Erro na validação do arquivo enviado.");
+    EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 0u);
+    EXPECT_EQ(client::FileSent(pedido), MIRRANT_NOT_SENT);
+}
+
+TEST_F(TfMirrantClientTest, AFailingValidationCallIsATransferFailure)
+{
+    ReceptionScript script;
+    script.failures["ValidFile"] = {};
+    fixedServer(script);
+    answerThenClose();
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_TRANSFER_FAILED);
+    EXPECT_EQ(lastMessage(), "Erro ao enviar o arquivo para o Tirn. Problemas no envio dos dados.");
+}
+
+class RemoteProtocolFailures : public TfMirrantClientTest, public ::testing::WithParamInterface<int> {};
+
+// A failing call, an answer that is no array, and an array of other bounds.
+TEST_P(RemoteProtocolFailures, LeaveNoRecordAndGiveTwelve)
+{
+    ReceptionScript script;
+    if (GetParam() == 0)
+        script.failures["Protocolate"] = {};
+    else if (GetParam() == 1)
+        script.protocolData = Variant("2026/1");
+    else
+        script.protocolData = Variant::array(1, 13, platform::varVariant);
+    fixedServer(script);
+    const std::string pedido = package();
+    libraryState().protocolData.put(3, Variant("anterior"));
+    answerThenClose();
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_REMOTE_PROTOCOL_FAILED);
+    EXPECT_EQ(lastMessage(), "Erro ao protocolar remotamente o envio do arquivo.");
+    EXPECT_EQ(package_steps::entriesOf(pedido).size(), 2u);
+    EXPECT_EQ(libraryState().protocolData.get(3).toText(), "anterior");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteProtocolFailures, ::testing::Values(0, 1, 2));
+
+TEST_F(TfMirrantClientTest, AnInvalidHeaderStopsBeforeConnecting)
+{
+    ReceptionServer& server = fixedServer();
+    const auto header = folder_.write("conteudo/header.cfg",
+                                      package_steps::headerBytes(package_steps::without("Nome Solicitante")));
+    const auto form = folder_.write("conteudo/PEDIDO.TXT", "FETIRN2\r\n");
+    package_steps::makePackage({header, form}, folder_ / "abc.bvx");
+    EXPECT_EQ(client::SendFile((folder_ / "abc.bvx").string(), true), MIRRANT_HEADER_INVALID);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(server.callNames().empty());
+}
+
+// ---- receive -----------------------------------------------------------------------------------
+
+class TfMirrantClientReceiveTest : public TfMirrantClientTest {
+protected:
+    void TearDown() override
+    {
+        for (const auto& name : created_)
+            std::filesystem::remove(foundation::ExeFolder() + name);
+        TfMirrantClientTest::TearDown();
+    }
+
+    // Client information of a download; element 14 asks the server to erase its copy.
+    Variant clientInfo(const Variant& erase)
+    {
+        Variant info = Variant::array(1, 14, platform::varVariant);
+        info.put(5, Variant("BOL"));
+        info.put(6, Variant("Bolsa de Iniciação"));
+        info.put(7, Variant("1.0"));
+        info.put(9, Variant("12345678901"));
+        info.put(11, Variant("José da Conceição"));
+        info.put(14, erase);
+        return info;
+    }
+
+    ReceptionScript serving(const std::string& name, std::size_t size)
+    {
+        ReceptionScript script;
+        script.blockSize = 512;
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
+        script.files[name] = bytes;
+        return script;
+    }
+
+    std::string downloaded(const std::string& name)
+    {
+        created_.push_back(name);
+        return foundation::ExeFolder() + name;
+    }
+
+    std::vector<std::string> created_;
+};
+
+TEST_F(TfMirrantClientReceiveTest, ARenamedFileIsWrittenProtocolledAndErasedUnderItsNewName)
+{
+    ReceptionScript script = serving("pedido.txt", 5000);
+    script.renames["pedido.txt"] = "transferencia-e2e.dat";
+    ReceptionServer& server = fixedServer(script);
+    const std::string target = downloaded("transferencia-e2e.dat");
+    downloaded("pedido.txt");
+
+    EXPECT_EQ(client::GetFile("pedido.txt", clientInfo(Variant(true))), MIRRANT_OK);
+
+    EXPECT_TRUE(messages_.empty()) << lastMessage();
+    EXPECT_EQ(bytesOf(target), script.files["pedido.txt"]);
+    EXPECT_FALSE(std::filesystem::exists(foundation::ExeFolder() + "pedido.txt"));
+    const auto calls = server.calls();
+    const auto erase = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "EraseFile"; });
+    ASSERT_NE(erase, calls.end());
+    EXPECT_EQ(erase->detail, "transferencia-e2e.dat");
+    EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 1u);
+}
+
+TEST_F(TfMirrantClientReceiveTest, WithoutTheErasureFlagTheServerKeepsItsCopy)
+{
+    for (const Variant& flag : {Variant(false), Variant("True"), Variant(std::int32_t{1})}) {
+        ReceptionServer& server = fixedServer(serving("dados-e2e.txt", 10));
+        downloaded("dados-e2e.txt");
+        EXPECT_EQ(client::GetFile("dados-e2e.txt", clientInfo(flag)), MIRRANT_OK);
+        EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 0u);
+    }
+}
+
+TEST_F(TfMirrantClientReceiveTest, CancelErasesTheServersCopyAndTheLocalPart)
+{
+    ReceptionScript script = serving("grande-e2e.dat", 100000);
+    script.blockSize = 100;
+    script.delay = std::chrono::milliseconds(5);
+    ReceptionServer& server = fixedServer(script);
+    const std::string target = downloaded("grande-e2e.dat");
+    onTransferWindow_ = [](QWidget* window) {
+        if (cancelEnabled(window))
+            ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
+    };
+    EXPECT_EQ(client::GetFile("grande-e2e.dat", clientInfo(Variant(true))), MIRRANT_CANCELLED);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 1u);
+    EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 0u);
+}
+
+struct ReceiveFailure {
+    const char* name;
+    std::function<void(ReceptionScript&)> script;
+    std::uint8_t result;
+    const char* message;   // empty: none
+    bool staysOpen;
+    bool fileLeft;
+};
+
+class ReceiveFailures : public TfMirrantClientReceiveTest, public ::testing::WithParamInterface<ReceiveFailure> {};
+
+TEST_P(ReceiveFailures, GiveTheirResult)
+{
+    const ReceiveFailure& c = GetParam();
+    ReceptionScript script = serving("falha-e2e.dat", 3000);
+    c.script(script);
+    fixedServer(script);
+    const std::string target = downloaded("falha-e2e.dat");
+    if (*c.message != '\0') {
+        if (c.staysOpen)
+            answerThenClose();
+        else
+            answer();
+    }
+    EXPECT_EQ(client::GetFile("falha-e2e.dat", clientInfo(Variant(true))), c.result);
+    EXPECT_EQ(lastMessage(), c.message);
+    EXPECT_EQ(std::filesystem::exists(target), c.fileLeft);
+    EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "fora-e2e.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, ReceiveFailures,
+    ::testing::Values(
+        ReceiveFailure{"NoFile", [](ReceptionScript& s) { s.files.clear(); }, 7, "", false, false},
+        ReceiveFailure{"NotSending", [](ReceptionScript& s) { s.defaultStatus = 2; }, 5,
+                       "O computador do Tirn não está enviando arquivos no momento.", false, false},
+        ReceiveFailure{"FormNotSent", [](ReceptionScript& s) { s.defaultStatus = 8; }, 15,
+                       "O formulário Bolsa de Iniciação (1.0) não está sendo enviado. Para maiores informações "
+                       "entre em contato com o Tirn.",
+                       false, false},
+        ReceiveFailure{"StartFails", [](ReceptionScript& s) { s.failures["GetFile"] = {}; }, 1,
+                       "Erro ao receber o arquivo do Tirn. Problemas no início da transmissão.", false, false},
+        ReceiveFailure{"DataFails", [](ReceptionScript& s) { s.failures["GetDataPacket"] = {}; }, 1,
+                       "Erro ao receber o arquivo do Tirn. Problemas na recepção dos dados.", false, false},
+        ReceiveFailure{"ConnectionDrops", [](ReceptionScript& s) { s.dropAfterPackets = 2; s.dropMidReply = true; },
+                       1, "Erro ao receber o arquivo do Tirn. Problemas na recepção dos dados.", false, false},
+        ReceiveFailure{"ProtocolFails", [](ReceptionScript& s) { s.failures["Protocolate"] = {}; }, 12,
+                       "Erro ao protocolar remotamente o envio do arquivo.", true, true},
+        ReceiveFailure{"ReplicationFails", [](ReceptionScript& s) { s.failures["ReplicateClientCfgFile"] = {}; }, 23,
+                       "Erro ao receber o arquivo do Tirn. Problemas ao atualizar o arquivo de configuração do "
+                       "cliente.",
+                       false, false},
+        ReceiveFailure{"NameOutsideTheFolder",
+                       [](ReceptionScript& s) { s.renames["falha-e2e.dat"] = "../fora-e2e.dat"; }, 1,
+                       "Erro ao receber o arquivo do Tirn. Problemas no início da transmissão.", false, false}),
+    [](const ::testing::TestParamInfo<ReceiveFailure>& info) { return std::string(info.param.name); });
+
+// ---- form status -------------------------------------------------------------------------------
+
+struct StatusCase {
+    const char* name;
+    std::function<void(ReceptionScript&)> script;
+    std::uint8_t result;
+    std::uint8_t status;   // 99: left as it was
+    const char* message;
+};
+
+class FormStatusCodes : public TfMirrantClientTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(FormStatusCodes, AnswerWithoutShowingTheWindow)
+{
+    const StatusCase& c = GetParam();
+    ReceptionScript script;
+    script.formStatus = 3;
+    c.script(script);
+    ReceptionServer& server = fixedServer(script);
+    if (*c.message != '\0')
+        answer();
+    std::uint8_t status = 99;
+    EXPECT_EQ(client::GetFormStatus("BOL", "1.0", status), c.result);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(lastMessage(), c.message);
+    const auto calls = server.calls();
+    const auto packet = std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.name == "SendControlPacket"; });
+    if (packet != calls.end())
+        EXPECT_NE(packet->detail.find("BOL"), std::string::npos) << packet->detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FormStatusCodes,
+    ::testing::Values(
+        StatusCase{"Answered", [](ReceptionScript&) {}, 0, 3, ""},
+        StatusCase{"NotAvailable", [](ReceptionScript& s) { s.defaultStatus = 10; }, 0, 4, ""},
+        StatusCase{"UnknownStatus", [](ReceptionScript& s) { s.defaultStatus = 1; }, 0, 99, ""},
+        StatusCase{"CheckFails", [](ReceptionScript& s) { s.failures["CheckFormStatus"] = {}; }, 32, 99,
+                   "Erro ao verificar a disponibilidade do formulário BOL (1.0)."},
+        StatusCase{"ServerCheckFails", [](ReceptionScript& s) { s.defaultStatus = 12; }, 32, 99,
+                   "Erro ao verificar a disponibilidade do formulário BOL (1.0)."},
+        StatusCase{"NotAccepting", [](ReceptionScript& s) { s.accepting = false; }, 9, 99,
+                   "O servidor de arquivos não está aceitando conexões no momento."},
+        StatusCase{"Busy", [](ReceptionScript& s) { s.busy = true; }, 30, 99,
+                   "O servidor de arquivos está muito congestionado no momento. Você pode executar esta operação "
+                   "mais tarde."}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,243 @@
+// The block loops of both roads against a stand-in reception server on loopback.
+#include "ReceptionServer.h"
+#include "TestFolder.h"
+#include "client/TransferBlocks.h"
+#include "client/transport/ConnectionNegotiation.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using client::BlockHooks;
+using client::BlockOutcome;
+using client::MirrantServer;
+using platform::Variant;
+using standins::ReceptionScript;
+using standins::ReceptionServer;
+
+namespace {
+
+std::string pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+class TransferBlocksTest : public ::testing::Test {
+protected:
+    // Starts a server with the script and negotiates an operation for a file of that size.
+    void connect(ReceptionScript script, std::int32_t operation, double fileSize)
+    {
+        server_ = std::make_unique<ReceptionServer>("127.0.0.1", 0, script);
+        connection_.SetAddress("127.0.0.1");
+        connection_.SetPort(server_->port());
+        const client::TransferDescription transfer{"BOL", "1.0", "abc.bvx", fileSize, operation, "127.0.0.9"};
+        ASSERT_EQ(client::NegotiateConnection(connection_, transfer, blockSize_).connectCode, 0);
+        remote_ = std::make_unique<MirrantServer>(connection_.AppServer());
+    }
+
+    std::size_t packetsSent() const
+    {
+        const auto names = server_->callNames();
+        return static_cast<std::size_t>(std::count(names.begin(), names.end(), "SendDataPacket"));
+    }
+
+    BlockHooks counting()
+    {
+        BlockHooks hooks;
+        hooks.progress = [this](std::int64_t bytes) { progress_.push_back(bytes); };
+        hooks.cancelled = [this] { return cancelAfter_ >= 0 && static_cast<int>(progress_.size()) >= cancelAfter_; };
+        return hooks;
+    }
+
+    testsupport::TestFolder folder_;
+    std::unique_ptr<ReceptionServer> server_;
+    client::TSocketConnection connection_;
+    std::unique_ptr<MirrantServer> remote_;
+    Variant blockSize_;
+    std::vector<std::int64_t> progress_;
+    int cancelAfter_ = -1;
+};
+
+struct SizeCase {
+    std::size_t fileSize;
+    std::size_t packets;
+};
+
+class SendBlockSizes : public TransferBlocksTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// Block size B = 64: files of 0, B-1, B, 2B and 2B+1 bytes.
+TEST_P(SendBlockSizes, FileArrivesWholeInPacketsOfTheServersSize)
+{
+    const SizeCase size = GetParam();
+    ReceptionScript script;
+    script.blockSize = 64;
+    const std::string bytes = pattern(size.fileSize);
+    const auto file = folder_.write("abc.bvx", bytes);
+    connect(script, 1, static_cast<double>(bytes.size()));
+    const BlockOutcome outcome = client::SendFileBlocks(*remote_, file.string(), blockSize_, counting());
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(packetsSent(), size.packets);
+    EXPECT_EQ(progress_.empty() ? 0 : progress_.back(), static_cast<std::int64_t>(bytes.size()));
+    ASSERT_TRUE(remote_->ValidFile(0));
+    const auto received = server_->receivedFiles().at("abc.bvx");
+    EXPECT_EQ(std::string(received.begin(), received.end()), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SendBlockSizes,
+                         ::testing::Values(SizeCase{0, 0}, SizeCase{63, 1}, SizeCase{64, 1}, SizeCase{128, 2},
+                                           SizeCase{129, 3}));
+
+class UnusableBlockSizes : public TransferBlocksTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+// A size the server sets to nothing usable fails the transfer before any packet.
+TEST_P(UnusableBlockSizes, FailTheSendAndTheReceive)
+{
+    ReceptionScript script;
+    script.blockSize = GetParam();
+    script.files["dados.txt"] = {'a', 'b', 'c'};
+    const auto file = folder_.write("abc.bvx", pattern(100));
+    connect(script, 1, 100);
+    BlockOutcome outcome = client::SendFileBlocks(*remote_, file.string(), blockSize_, counting());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.reason, client::reasons::NoMemoryToSend);
+    EXPECT_EQ(packetsSent(), 0u);
+
+    client::ReceiveRequest request{folder_.path().string() + "/", Variant("dados.txt"), Variant(), 0};
+    outcome = client::ReceiveFileBlocks(*remote_, request, blockSize_, counting());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.reason, client::reasons::NoMemoryToReceive);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "dados.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, UnusableBlockSizes, ::testing::Values(0, -5, client::MaxBlockSize + 1));
+
+TEST_F(TransferBlocksTest, CancelStopsAfterThePacketInProgress)
+{
+    ReceptionScript script;
+    script.blockSize = 10;
+    const auto file = folder_.write("abc.bvx", pattern(100));
+    connect(script, 1, 100);
+    cancelAfter_ = 3;
+    const BlockOutcome outcome = client::SendFileBlocks(*remote_, file.string(), blockSize_, counting());
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_EQ(packetsSent(), 3u);
+    EXPECT_FALSE(remote_->ValidFile(0));
+}
+
+TEST_F(TransferBlocksTest, ABrokenConnectionMidTransferFailsTheSend)
+{
+    ReceptionScript script;
+    script.blockSize = 10;
+    script.dropAfterPackets = 2;
+    const auto file = folder_.write("abc.bvx", pattern(100));
+    connect(script, 1, 100);
+    const BlockOutcome outcome = client::SendFileBlocks(*remote_, file.string(), blockSize_, counting());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.reason, client::reasons::SendingFailed);
+    EXPECT_EQ(progress_.size(), 2u);
+}
+
+TEST_F(TransferBlocksTest, AFileThatCannotBeOpenedRaisesAfterTheAnnouncement)
+{
+    connect({}, 1, 100);
+    EXPECT_THROW(client::SendFileBlocks(*remote_, (folder_ / "sumiu.bvx").string(), blockSize_, counting()),
+                 client::EFileOpenError);
+    EXPECT_EQ(server_->callNames().back(), "SendFile");
+}
+
+// Block size 16: downloads of 0, 15, 16, 32 and 33 bytes, one under a new name.
+TEST_F(TransferBlocksTest, DownloadsLandWholeUnderTheServersName)
+{
+    ReceptionScript script;
+    script.blockSize = 16;
+    for (const std::size_t size : {15u, 16u, 32u, 33u})
+        script.files["f" + std::to_string(size)] = [&] {
+            const std::string bytes = pattern(size);
+            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        }();
+    script.renames["f33"] = "novo.dat";
+    connect(script, 0, 0);
+    for (const std::size_t size : {15u, 16u, 32u, 33u}) {
+        client::ReceiveRequest request{folder_.path().string() + "/", Variant("f" + std::to_string(size)), Variant(), 0};
+        const BlockOutcome outcome = client::ReceiveFileBlocks(*remote_, request, blockSize_, counting());
+        EXPECT_EQ(outcome.code, 0) << size;
+        EXPECT_EQ(request.fileSize, static_cast<std::int32_t>(size));
+        const std::string name = request.fileName.toText();
+        EXPECT_EQ(name, size == 33 ? "novo.dat" : "f" + std::to_string(size));
+        EXPECT_EQ(testsupport::readFile(folder_ / name), pattern(size)) << size;
+    }
+    // Exact multiples end with an empty packet.
+    const auto names = server_->callNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "GetDataPacket"), 1 + 2 + 3 + 3);
+}
+
+TEST_F(TransferBlocksTest, NoFileOnTheServerTouchesNothing)
+{
+    const auto existing = folder_.write("nada.txt", "antigo");
+    connect({}, 0, 0);
+    client::ReceiveRequest request{folder_.path().string() + "/", Variant("nada.txt"), Variant(), 0};
+    const BlockOutcome outcome = client::ReceiveFileBlocks(*remote_, request, blockSize_, counting());
+    EXPECT_EQ(outcome.code, 7);
+    EXPECT_TRUE(outcome.reason.empty());
+    EXPECT_EQ(testsupport::readFile(existing), "antigo");
+}
+
+class UnsafeNames : public TransferBlocksTest, public ::testing::WithParamInterface<std::string> {};
+
+// Whatever name the server returns, nothing is written outside the download folder.
+TEST_P(UnsafeNames, AreRefusedBeforeAnythingIsWritten)
+{
+    ReceptionScript script;
+    script.files["dados.txt"] = {'x', 'y'};
+    script.renames["dados.txt"] = GetParam();
+    std::filesystem::create_directories(folder_ / "dentro");
+    connect(script, 0, 0);
+    client::ReceiveRequest request{(folder_ / "dentro").string() + "/", Variant("dados.txt"), Variant(), 0};
+    const BlockOutcome outcome = client::ReceiveFileBlocks(*remote_, request, blockSize_, counting());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.reason, client::reasons::StartFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "dentro"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "fora.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeNames,
+                         ::testing::Values("../fora.txt", "..", ".", "", "sub/fora.txt", "..\\fora.txt",
+                                           std::string("a\0b", 3)));
+
+TEST_F(TransferBlocksTest, AReadOnlyFileOfTheSameNameIsReplaced)
+{
+    ReceptionScript script;
+    script.files["dados.txt"] = {'n', 'o', 'v', 'o'};
+    const auto existing = folder_.write("dados.txt", "antigo e maior");
+    std::filesystem::permissions(existing, std::filesystem::perms::owner_read);
+    connect(script, 0, 0);
+    client::ReceiveRequest request{folder_.path().string() + "/", Variant("dados.txt"), Variant(), 0};
+    EXPECT_EQ(client::ReceiveFileBlocks(*remote_, request, blockSize_, counting()).code, 0);
+    EXPECT_EQ(testsupport::readFile(existing), "novo");
+}
+
+TEST_F(TransferBlocksTest, CancelOrFailureInTheLoopRemovesThePartialFile)
+{
+    ReceptionScript script;
+    script.blockSize = 4;
+    const std::string bytes = pattern(40);
+    script.files["dados.txt"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    connect(script, 0, 0);
+    cancelAfter_ = 2;
+    client::ReceiveRequest request{folder_.path().string() + "/", Variant("dados.txt"), Variant(), 0};
+    EXPECT_EQ(client::ReceiveFileBlocks(*remote_, request, blockSize_, counting()).code, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "dados.txt"));
+
+    script.failures["GetDataPacket"] = {};
+    server_->setScript(script);
+    cancelAfter_ = -1;
+    request = {folder_.path().string() + "/", Variant("dados.txt"), Variant(), 0};
+    const BlockOutcome outcome = client::ReceiveFileBlocks(*remote_, request, blockSize_, counting());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.reason, client::reasons::ReceivingFailed);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "dados.txt"));
+}
+
+} // namespace
