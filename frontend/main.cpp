@@ -4,6 +4,7 @@
 #include "frontend/MirrantClientDynamicInclude.h"
 #include "frontend/TfBrevanePrincipal.h"
 #include "frontend/UnicaInstancia.h"
+#include "gif/GifRegistration.h"
 #include "platform/ExceptionHook.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
 
     QApplication application(argc, argv);
+    gif::GifFormatRegistration gifFormat;
     // What no step handled is still told to the applicant, as the application's own error.
     platform::setExceptionHook([](std::exception_ptr error) {
         foundation::MessageDlg(platform::exceptionMessage(error), foundation::mkError,
