@@ -194,11 +194,17 @@ TEST_P(SendConnectOutcomes, GiveTheirResultAndMessage)
     c.script(script);
     ReceptionServer& server = fixedServer(script);
     const std::string pedido = package();
+    std::string statusLine;
     if (c.staysOpen)
-        answerThenClose();
+        answer("btn_OK", [&statusLine] {
+            statusLine = transferWindow()->StatusText().toStdString();
+            closeTransferWindowSoon();
+        });
     else
         answer();
     EXPECT_EQ(client::SendFile(pedido, true), c.result);
+    if (c.staysOpen)
+        EXPECT_EQ(statusLine, c.message);
     EXPECT_EQ(lastMessage(), c.message);
     EXPECT_EQ(titles_.empty() ? "" : titles_.back(), c.title);
     EXPECT_EQ(countOf(server.callNames(), "SendDataPacket"), 0u);
@@ -240,6 +246,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "Erro ao enviar o arquivo para o Tirn. Não existe memória suficiente para enviar o arquivo.",
                     "Erro", false}),
     [](const ::testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheWindowStaysOpenWithTheReceiptOffered)
+{
+    fixedServer();
+    QString status;
+    onTransferWindow_ = [&status](QWidget* window) {
+        auto* recibo = window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"));
+        if (recibo->Enabled()) {
+            status = static_cast<client::TfMirrantClient*>(window)->StatusText();
+            QTimer::singleShot(0, window, [window] { window->close(); });
+        }
+    };
+    EXPECT_EQ(client::SendFile(package(), false), MIRRANT_OK);
+    EXPECT_EQ(status, QStringLiteral("Arquivo enviado com sucesso."));
+}
+
+TEST_F(TfMirrantClientTest, TheWindowShowsItsComponentsUnderTheirNames)
+{
+    client::TfMirrantClient window;
+    EXPECT_EQ(window.size(), QSize(366, 316));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Mirrant - Recepção e Envio de Formulários"));
+    const std::vector<std::pair<const char*, const char*>> labels = {
+        {"lblSistema", "Mirrant"},          {"lblModulo", "Módulo Cliente"},
+        {"lblVersao", "versão 1.2"},        {"lblBytesEnviados", "0 de 0 bytes"},
+        {"lblVelocidade", "(0,0 bits/segundo)"}, {"lblTempoRestante", "00:00:00"},
+        {"lblPercentual", "0 %"}};
+    for (const auto& [name, text] : labels) {
+        auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(text)) << name;
+    }
+    for (const char* name : {"sttNomeSolicitante", "sttIDSolicitante", "sttDocumento", "imgLogo", "pnlSuperior",
+                             "pnlInferior", "grbSolicitante", "grbTransferencia", "pbaEvolucao", "sbaTransferencia",
+                             "StepBar", "timVelocidade"})
+        EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+    const std::vector<std::tuple<const char*, const char*, bool>> buttons = {
+        {"btnCancelar", "&Cancelar", false}, {"btnRecibo", "&Recibo", false},
+        {"btnFechar", "&Fechar", true},      {"btnAjuda", "&Ajuda", true}};
+    for (const auto& [name, caption, enabled] : buttons) {
+        auto* button = window.findChild<foundation::TqorButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->Text(), QString::fromLatin1(caption));
+        EXPECT_EQ(button->Enabled(), enabled) << name;
+        EXPECT_EQ(button->RaioBotao(), 30);
+    }
+    EXPECT_TRUE(window.findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Default());
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("timVelocidade"));
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_FALSE(timer->isActive());
+}
 
 TEST_F(TfMirrantClientTest, AServerThatIsNotListeningIsAConnectionFailure)
 {
@@ -498,6 +554,19 @@ TEST_F(TfMirrantClientReceiveTest, WithoutTheErasureFlagTheServerKeepsItsCopy)
         EXPECT_EQ(client::GetFile("dados-e2e.txt", clientInfo(flag)), MIRRANT_OK);
         EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 0u);
     }
+}
+
+// An element that has no text form is an unexpected failure of the road, reported as such.
+TEST_F(TfMirrantClientReceiveTest, AnUnexpectedFailureIsReportedAndEndsTheRoad)
+{
+    ReceptionServer& server = fixedServer(serving("dados-e2e.txt", 10));
+    Variant info = clientInfo(Variant(true));
+    info.put(11, Variant::array(1, 2, platform::varVariant));
+    answer();
+    EXPECT_EQ(client::GetFile("dados-e2e.txt", info), MIRRANT_UNEXPECTED_FAILURE);
+    EXPECT_EQ(lastMessage(), "Ocorreu um erro durante a comunicação com o computador do Tirn. A busca dos dados "
+                             "será abortada.");
+    EXPECT_TRUE(server.callNames().empty());
 }
 
 TEST_F(TfMirrantClientReceiveTest, CancelErasesTheServersCopyAndTheLocalPart)
