@@ -610,9 +610,15 @@ std::uint8_t TfMirrantClient::TransmitFile()
     LastSentBytes = 0;
     FileSize = foundation::FileSizeOf(TransferFileName);
     SetTotalBytes(FileSize);
+    return RunTransfer(messages::Receiving, messages::Received, messages::SendFailed, &TfMirrantClient::SendData);
+}
+
+std::uint8_t TfMirrantClient::RunTransfer(const char* transferring, const char* formAction, const char* failureFormat,
+                                          std::uint8_t (TfMirrantClient::*blocks)())
+{
     const std::uint8_t code = Connect();
     if (code != 0)
-        return ConnectFailure(code, messages::Receiving, messages::Received);
+        return ConnectFailure(code, transferring, formAction);
     Transferring = true;
     try {
         link_.ReplicateConfiguration();
@@ -620,12 +626,12 @@ std::uint8_t TfMirrantClient::TransmitFile()
         SetStatus("");
         Transferring = false;
         message(foundation::mkError,
-                messages::fill(messages::SendFailed, {institution(), messages::ClientConfigurationFailed}));
+                messages::fill(failureFormat, {institution(), messages::ClientConfigurationFailed}));
         Close();
         return MIRRANT_CLIENT_CONFIGURATION_FAILED;
     }
     btnCancelar_->SetEnabled(true);
-    const std::uint8_t result = SendData();
+    const std::uint8_t result = (this->*blocks)();
     btnCancelar_->SetEnabled(false);
     return result;
 }
@@ -644,20 +650,33 @@ std::uint8_t TfMirrantClient::SendData()
     return ReportBlockOutcome(outcome, messages::SendFailed);
 }
 
+void TfMirrantClient::ValidationFailed(const char* which)
+{
+    ResultCode = MIRRANT_VALIDATION_FAILED;
+    SetStatus(messages::fill(Validating, {which}));
+    message(foundation::mkError, messages::fill(messages::ValidationFailed, {which}));
+    Transferring = false;
+}
+
+void TfMirrantClient::RemoteProtocolFailed()
+{
+    ResultCode = MIRRANT_REMOTE_PROTOCOL_FAILED;
+    const std::string failed = messages::fill(messages::ProtocolFailed, {messages::Remotely, messages::SendingNoun});
+    SetStatus(failed);
+    message(foundation::mkError, failed);
+    Transferring = false;
+}
+
 void TfMirrantClient::FinishSend()
 {
     LibraryState& state = libraryState();
-    const std::string validating = messages::fill(Validating, {messages::Sent});
     SetStep(3, 0);
-    SetStatus(validating);
+    SetStatus(messages::fill(Validating, {messages::Sent}));
     platform::processPendingEvents();
     MirrantServer server = link_.Server();
     try {
         if (!server.ValidFile(0)) {
-            ResultCode = MIRRANT_VALIDATION_FAILED;
-            SetStatus(validating);
-            message(foundation::mkError, messages::fill(messages::ValidationFailed, {messages::Sent}));
-            Transferring = false;
+            ValidationFailed(messages::Sent);
             return;
         }
     } catch (const ETransportError&) {
@@ -679,11 +698,7 @@ void TfMirrantClient::FinishSend()
     } catch (const ETransportError&) {
     }
     if (!protocolled) {
-        ResultCode = MIRRANT_REMOTE_PROTOCOL_FAILED;
-        const std::string failed = messages::fill(messages::ProtocolFailed, {messages::Remotely, messages::SendingNoun});
-        SetStatus(failed);
-        message(foundation::mkError, failed);
-        Transferring = false;
+        RemoteProtocolFailed();
         return;
     }
     state.protocolData = protocol;
@@ -736,15 +751,11 @@ void TfMirrantClient::WMReceiveFile()
 
 void TfMirrantClient::FinishReceive()
 {
-    const std::string validating = messages::fill(Validating, {messages::Received});
     SetStep(3, 0);
-    SetStatus(validating);
+    SetStatus(messages::fill(Validating, {messages::Received}));
     platform::processPendingEvents();
     if (foundation::FileSizeOf(foundation::ExeFolder() + TransferFileName) != FileSize) {
-        ResultCode = MIRRANT_VALIDATION_FAILED;
-        SetStatus(validating);
-        message(foundation::mkError, messages::fill(messages::ValidationFailed, {messages::Received}));
-        Transferring = false;
+        ValidationFailed(messages::Received);
         return;
     }
     SetStep(3, 1);
@@ -754,11 +765,7 @@ void TfMirrantClient::FinishReceive()
     try {
         server.Protocolate(ClientInfo);
     } catch (const ETransportError&) {
-        ResultCode = MIRRANT_REMOTE_PROTOCOL_FAILED;
-        const std::string failed = messages::fill(messages::ProtocolFailed, {messages::Remotely, messages::SendingNoun});
-        SetStatus(failed);
-        message(foundation::mkError, failed);
-        Transferring = false;
+        RemoteProtocolFailed();
         return;
     }
     SetStep(3, 2);
@@ -776,24 +783,7 @@ void TfMirrantClient::FinishReceive()
 std::uint8_t TfMirrantClient::ReceiveFile()
 {
     Cancelled = false;
-    const std::uint8_t code = Connect();
-    if (code != 0)
-        return ConnectFailure(code, messages::Sending, messages::Sent);
-    Transferring = true;
-    try {
-        link_.ReplicateConfiguration();
-    } catch (const std::exception&) {
-        SetStatus("");
-        Transferring = false;
-        message(foundation::mkError,
-                messages::fill(messages::ReceiveFailed, {institution(), messages::ClientConfigurationFailed}));
-        Close();
-        return MIRRANT_CLIENT_CONFIGURATION_FAILED;
-    }
-    btnCancelar_->SetEnabled(true);
-    const std::uint8_t result = ReceiveData();
-    btnCancelar_->SetEnabled(false);
-    return result;
+    return RunTransfer(messages::Sending, messages::Sent, messages::ReceiveFailed, &TfMirrantClient::ReceiveData);
 }
 
 std::uint8_t TfMirrantClient::ReceiveData()

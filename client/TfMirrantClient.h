@@ -69,6 +69,11 @@ private:
     bool ReadHeader();
     void FinishSend();
     std::uint8_t TransmitFile();
+    // Connects and replicates, then runs the block loop with Cancelar enabled.
+    std::uint8_t RunTransfer(const char* transferring, const char* formAction, const char* failureFormat,
+                             std::uint8_t (TfMirrantClient::*blocks)());
+    void ValidationFailed(const char* which);
+    void RemoteProtocolFailed();
     std::uint8_t SendData();
     void WMReceiveFile();
     void FinishReceive();
