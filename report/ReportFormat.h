@@ -61,4 +61,10 @@ std::size_t FormattedTextLength(const char* buffer, std::size_t length);
 // The justification the text's blocks name, else `defaultJustify` (left after a reset).
 std::uint8_t FormatJustification(const std::string& text, std::uint8_t defaultJustify);
 
+// Rich text (RTF) turned into text with format blocks: fonts, sizes, attributes, colours and
+// justification become blocks, paragraph marks become CR LF. The input ends at `length` or at a
+// character 0. A font or colour number beyond its table raises EVeveviVevidev; a parameter that
+// is not a number, platform::ConvertError.
+std::string ConvertRTFToFormatCodes(const char* rich, std::size_t length);
+
 } // namespace report

@@ -20,3 +20,5 @@ tirn_test(NAME report_cupsprinters_test LABEL external
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CupsPrintersTest.cpp LIBS report)
 tirn_test(NAME report_reportformat_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReportFormatTest.cpp LIBS report)
+tirn_test(NAME report_rtfconverter_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RTFConverterTest.cpp LIBS report)
