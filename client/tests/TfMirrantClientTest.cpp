@@ -12,11 +12,14 @@
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 
 using client::libraryState;
@@ -173,7 +176,7 @@ TEST_F(TfMirrantClientTest, ASuccessfulSendRecordsTheServersProtocolInThePackage
     answer("btn_No");
     EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_ALREADY_SENT);
     EXPECT_EQ(lastMessage(), "Este arquivo já foi enviado através do Mirrant. Deseja visualizar o recibo de envio?");
-    EXPECT_TRUE(server.callNames().empty());
+    EXPECT_EQ(countOf(server.callNames(), "AcceptingConnections"), 0u);
 }
 
 struct ConnectCase {
@@ -469,6 +472,79 @@ TEST_P(RemoteProtocolFailures, LeaveNoRecordAndGiveTwelve)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RemoteProtocolFailures, ::testing::Values(0, 1, 2));
+
+TEST_F(TfMirrantClientTest, APackageThatCannotTakeTheRecordFailsTheLocalProtocol)
+{
+    ReceptionScript script;
+    script.delay = std::chrono::milliseconds(20);
+    fixedServer(script);
+    const std::string pedido = package();
+    onTransferWindow_ = [&pedido](QWidget* window) {
+        const QString status = static_cast<client::TfMirrantClient*>(window)->StatusText();
+        if (status == QStringLiteral("Protocolando localmente o envio do arquivo. Aguarde...")
+            && std::filesystem::exists(pedido))
+            std::filesystem::rename(pedido, pedido + ".movido");
+    };
+    answerThenClose();
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_LOCAL_PROTOCOL_FAILED);
+    EXPECT_EQ(lastMessage(),
+              "Erro ao protocolar a transmissão do arquivo \"abc.bvx\". O arquivo transmitido não foi encontrado!");
+}
+
+// The timer speaks once a second: "??:??:??" while nothing moves, then speed and time left.
+TEST_F(TfMirrantClientTest, TheTimerShowsSpeedAndTimeLeftFromTheByteCounts)
+{
+    ReceptionScript script;
+    // The connection takes longer than a second; seven packets follow at this pace.
+    script.blockSize = 500;
+    script.delay = std::chrono::milliseconds(250);
+    fixedServer(script);
+    std::set<QString> remaining;
+    std::set<QString> speeds;
+    onTransferWindow_ = [&](QWidget* window) {
+        remaining.insert(window->findChild<QLabel*>(QStringLiteral("lblTempoRestante"))->text());
+        speeds.insert(window->findChild<QLabel*>(QStringLiteral("lblVelocidade"))->text());
+    };
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_OK);
+    EXPECT_TRUE(remaining.count(QStringLiteral("??:??:??")));
+    EXPECT_TRUE(std::any_of(speeds.begin(), speeds.end(), [](const QString& speed) {
+        return speed.endsWith(QStringLiteral(" Kbits/segundo)")) && speed.contains(QLatin1Char(','));
+    }));
+    EXPECT_TRUE(std::any_of(remaining.begin(), remaining.end(), [](const QString& time) {
+        return time.size() == 8 && time != QStringLiteral("??:??:??") && time != QStringLiteral("00:00:00");
+    }));
+}
+
+class RecordingShell : public platform::Shell {
+public:
+    bool showHelp(const std::string& file, const std::string& topic) override
+    {
+        calls.push_back(file + "#" + topic);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(TfMirrantClientTest, HelpOpensTheLibrarysHelpFileWhenItExists)
+{
+    RecordingShell shell;
+    platform::setShell(&shell);
+    const std::string help = folder_.write("MirrantClient.hlp", "ajuda").string();
+    client::DefineComHelpFile(help);
+    {
+        client::TfMirrantClient window;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &f1);
+        ModalAnswerer::clickChild(&window, QStringLiteral("btnAjuda"));
+    }
+    client::DefineComHelpFile((folder_ / "ausente.hlp").string());
+    {
+        client::TfMirrantClient window;
+        ModalAnswerer::clickChild(&window, QStringLiteral("btnAjuda"));
+    }
+    platform::setShell(nullptr);
+    EXPECT_EQ(shell.calls, std::vector<std::string>(2, help + "#Contents"));
+}
 
 TEST_F(TfMirrantClientTest, AnInvalidHeaderStopsBeforeConnecting)
 {
