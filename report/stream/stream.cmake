@@ -1,0 +1,6 @@
+# The report stream: its byte format, and the player that prints a recorded report.
+target_sources(report PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReportStream.h ${CMAKE_CURRENT_LIST_DIR}/ReportStream.cpp)
+
+tirn_test(NAME report_stream_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReportStreamTest.cpp LIBS report)
