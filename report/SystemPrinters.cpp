@@ -2,7 +2,6 @@
 #include "SystemPrinters.h"
 
 #include "CupsPrinters.h"
-#include "PdfPrinter.h"
 
 namespace report {
 
@@ -61,11 +60,11 @@ std::unique_ptr<PrintJob> CombinedPrinters::startJob(const PrinterName& printer,
     return owner(printer).startJob(printer, settings, job);
 }
 
-std::unique_ptr<PrinterBackend> MakeSystemPrinterBackend()
+std::unique_ptr<PrinterBackend> MakeSystemPrinterBackend(PdfPrinter::FileNameQuery query)
 {
     std::vector<std::unique_ptr<PrinterBackend>> backends;
     backends.push_back(std::make_unique<CupsPrinters>());
-    backends.push_back(std::make_unique<PdfPrinter>());
+    backends.push_back(std::make_unique<PdfPrinter>(std::move(query)));
     return std::make_unique<CombinedPrinters>(std::move(backends));
 }
 

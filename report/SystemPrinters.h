@@ -1,6 +1,7 @@
 // The printers a process prints to: the system's queues and, always, the virtual printer "PDF".
 #pragma once
 
+#include "PdfPrinter.h"
 #include "PrinterBackend.h"
 
 #include <map>
@@ -32,6 +33,7 @@ private:
 };
 
 // The system's queues followed by "PDF"; the system's default printer leads, else "PDF".
-std::unique_ptr<PrinterBackend> MakeSystemPrinterBackend();
+// `query` asks where the PDF printer saves a job printed without an output file.
+std::unique_ptr<PrinterBackend> MakeSystemPrinterBackend(PdfPrinter::FileNameQuery query = {});
 
 } // namespace report
