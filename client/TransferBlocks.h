@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace client {
@@ -16,6 +17,12 @@ inline constexpr std::int32_t MaxBlockSize = 16 << 20;
 // The packet size the server set, or 0 when it is no usable size (not a number, below 1,
 // above MaxBlockSize).
 std::int32_t UsableBlockSize(const platform::Variant& blockSize);
+
+// A failure to open the file to send.
+class EFileOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct BlockHooks {
     // Called with the file's size before the first packet of a download.
@@ -62,11 +69,5 @@ struct ReceiveRequest {
 // written. A failure or cancel inside the loop removes the partial file.
 BlockOutcome ReceiveFileBlocks(MirrantServer& server, ReceiveRequest& request, const platform::Variant& blockSize,
                                const BlockHooks& hooks);
-
-// A failure to open the file to send.
-class EFileOpenError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 } // namespace client

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -348,6 +349,15 @@ TEST_F(TfMirrantClientTest, WhenEveryListedServerRefusesTheSendIsRefused)
         EXPECT_EQ(countOf(server->callNames(), "CheckServerStatus"), 1u);
 }
 
+TEST_F(TfMirrantClientTest, AnUnreadableListLeavesTheExplicitServer)
+{
+    folder_.write("ravlink-Tirn.cfg", "isto n\xE3o \xE9 uma lista");
+    ReceptionServer& server = fixedServer();
+    client::DefineComServer("127.0.0.1", server.port(), false);
+    EXPECT_EQ(client::SendFile(package(), true), MIRRANT_OK);
+    EXPECT_EQ(server.receivedFiles().count("abc.bvx"), 1u);
+}
+
 TEST_F(TfMirrantClientTest, AFixedServerIgnoresTheListAndNeverFailsOver)
 {
     ReceptionScript refusing;
@@ -643,6 +653,29 @@ TEST_F(TfMirrantClientReceiveTest, AnUnexpectedFailureIsReportedAndEndsTheRoad)
     EXPECT_EQ(lastMessage(), "Ocorreu um erro durante a comunicação com o computador do Tirn. A busca dos dados "
                              "será abortada.");
     EXPECT_TRUE(server.callNames().empty());
+}
+
+// Once the last packet is in, another file takes the download's place before its size check.
+TEST_F(TfMirrantClientReceiveTest, ASizeThatDiffersFromTheAnnouncedOneIsAValidationFailure)
+{
+    ReceptionScript script = serving("medida-e2e.dat", 700);
+    script.delay = std::chrono::milliseconds(20);
+    ReceptionServer& server = fixedServer(script);
+    const std::string target = downloaded("medida-e2e.dat");
+    const std::string moved = downloaded("medida-e2e.dat.antigo");
+    onTransferWindow_ = [&](QWidget* window) {
+        if (window->findChild<QLabel*>(QStringLiteral("lblBytesEnviados"))->text() == QStringLiteral("700 de 700")
+            && !std::filesystem::exists(moved)) {
+            std::filesystem::rename(target, moved);
+            std::ofstream(target) << "curto";
+        }
+    };
+    answerThenClose();
+    EXPECT_EQ(client::GetFile("medida-e2e.dat", clientInfo(Variant(true))), MIRRANT_VALIDATION_FAILED);
+    EXPECT_EQ(lastMessage(), "Erro na validação do arquivo recebido.");
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 0u);
+    EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 0u);
 }
 
 TEST_F(TfMirrantClientReceiveTest, CancelErasesTheServersCopyAndTheLocalPart)
