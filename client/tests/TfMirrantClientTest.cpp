@@ -56,6 +56,13 @@ bool cancelEnabled(QWidget* window)
     return cancel != nullptr && cancel->Enabled();
 }
 
+// Presses Cancelar as soon as a transfer is under way.
+void cancelOnceEnabled(QWidget* window)
+{
+    if (cancelEnabled(window))
+        ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
+}
+
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file)
 {
     const std::string text = testsupport::readFile(file);
@@ -86,6 +93,15 @@ protected:
         servers_.push_back(std::make_unique<ReceptionServer>("127.0.0.1", 0, script));
         client::DefineComServer("127.0.0.1", servers_.back()->port(), true);
         return *servers_.back();
+    }
+
+    // A fixed server that takes long enough over a large package for the test to step in.
+    ReceptionServer& slowServer()
+    {
+        ReceptionScript script;
+        script.blockSize = 100;
+        script.delay = std::chrono::milliseconds(5);
+        return fixedServer(script);
     }
 
     // Stand-ins on 127.0.0.1, .2, .3 ... named in the server list file.
@@ -396,15 +412,9 @@ TEST_F(TfMirrantClientTest, ReplicationStoresTheServersListOnlyWhenItSendsOne)
 
 TEST_F(TfMirrantClientTest, CancelMidTransferSendsNoMoreAndProtocolsNothing)
 {
-    ReceptionScript script;
-    script.blockSize = 100;
-    script.delay = std::chrono::milliseconds(5);
-    ReceptionServer& server = fixedServer(script);
+    ReceptionServer& server = slowServer();
     const std::string pedido = package(20000);
-    onTransferWindow_ = [](QWidget* window) {
-        if (cancelEnabled(window))
-            ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
-    };
+    onTransferWindow_ = cancelOnceEnabled;
     EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_CANCELLED);
     const auto names = server.callNames();
     EXPECT_GE(countOf(names, "SendDataPacket"), 1u);
@@ -415,10 +425,7 @@ TEST_F(TfMirrantClientTest, CancelMidTransferSendsNoMoreAndProtocolsNothing)
 
 TEST_F(TfMirrantClientTest, LeavingTheWindowMidTransferStopsItAsCancelDoes)
 {
-    ReceptionScript script;
-    script.blockSize = 100;
-    script.delay = std::chrono::milliseconds(5);
-    ReceptionServer& server = fixedServer(script);
+    ReceptionServer& server = slowServer();
     const std::string pedido = package(20000);
     bool asked = false;
     onTransferWindow_ = [&asked](QWidget* window) {
@@ -685,10 +692,7 @@ TEST_F(TfMirrantClientReceiveTest, CancelErasesTheServersCopyAndTheLocalPart)
     script.delay = std::chrono::milliseconds(5);
     ReceptionServer& server = fixedServer(script);
     const std::string target = downloaded("grande-e2e.dat");
-    onTransferWindow_ = [](QWidget* window) {
-        if (cancelEnabled(window))
-            ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
-    };
+    onTransferWindow_ = cancelOnceEnabled;
     EXPECT_EQ(client::GetFile("grande-e2e.dat", clientInfo(Variant(true))), MIRRANT_CANCELLED);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 1u);
