@@ -11,6 +11,7 @@
 #include "client/ValidationManager.h"
 #include "foundation/qorDialogs.h"
 #include "platform/Files.h"
+#include "report/PrintDevice.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -270,6 +271,8 @@ void PrintComReceipt(const std::string& fileName)
         if (!state.fileHasProtocol)
             return;
     }
+    if (::report::GetReportDevice().NoPrinters())
+        report(foundation::mkError, messages::NoPrinter);
 }
 
 } // namespace client

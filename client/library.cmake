@@ -8,7 +8,7 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HostApplication.h ${CMAKE_CURRENT_LIST_DIR}/HostApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.cpp)
-target_link_libraries(client PUBLIC foundation Qt6::Core Qt6::Widgets)
+target_link_libraries(client PUBLIC foundation report Qt6::Core Qt6::Widgets)
 
 # The shared library shows only its thirteen C exports: everything it takes from the static
 # libraries stays inside it.
@@ -32,7 +32,7 @@ tirn_test(NAME client_short_string_test LABEL unit SOURCES tests/ShortStringTest
 tirn_test(NAME client_variant_bridge_test LABEL unit SOURCES tests/VariantBridgeTest.cpp LIBS client)
 tirn_test(NAME client_mirrant_client_state_test LABEL unit SOURCES tests/MirrantClientStateTest.cpp LIBS client)
 tirn_test(NAME client_mirrant_client_file_sent_test LABEL gui
-  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression)
+  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression report_fake)
 tirn_test(NAME client_mirrant_client_exports_test LABEL gui
   SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform)
 add_dependencies(client_mirrant_client_exports_test MirrantClient)

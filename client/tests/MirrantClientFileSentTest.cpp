@@ -7,6 +7,8 @@
 #include "TestFolder.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
+#include "report/PrintDevice.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include <filesystem>
 #include <fstream>
@@ -137,4 +139,24 @@ TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
     EXPECT_TRUE(state().fileSentAsked);
     EXPECT_TRUE(state().fileHasProtocol);
     EXPECT_EQ(state().protocolData.get(3).toText(), "2026/000123");
+}
+
+TEST_F(MirrantClientFileSentTest, TheReceiptNeedsAnInstalledPrinter)
+{
+    auto system = std::make_shared<report::testing::FakePrintSystem>();
+    report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
+    EXPECT_EQ(testsupport::errorMessageOf([] { PrintComReceipt(""); }),
+              "Erro ao acessar a defini\u00e7\u00e3o da impressora ativa. Voc\u00ea deve instalar uma "
+              "impressora antes de gerar o recibo de envio dos dados.");
+
+    {
+        // A package that was never sent asks nothing of the printers; any window fails the test.
+        testsupport::ModalAnswerer none;
+        PrintComReceipt(package("NOVO.bvx", ""));
+    }
+
+    system->add("Laser", "Laser driver", {"LPT1:"});
+    report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
+    testsupport::ModalAnswerer none;
+    PrintComReceipt("");
 }
