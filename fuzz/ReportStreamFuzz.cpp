@@ -20,8 +20,6 @@ void walk(std::string_view bytes)
         report::TStreamCommand command;
         do {
             command = reader.ReadCommand();
-            for (const std::string& text : command.Texts)
-                report::ExpandMacroMarkers(text, [](int number) { return std::to_string(number); });
             if (reader.Position() > reader.Size())
                 __builtin_trap();
         } while (command.Code != report::scEndPage);

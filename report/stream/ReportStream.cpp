@@ -12,9 +12,6 @@ namespace {
 constexpr std::uint8_t HeaderOld = 0x51;    // "Q": version 1101
 constexpr std::uint8_t HeaderMiddle = 0x59; // "Y": version 2009
 constexpr std::uint8_t HeaderCurrent = 0x5A; // "Z": version word follows
-constexpr std::uint8_t MacroLead = 0xFD;
-constexpr std::string_view MacroName = "$MACR";
-constexpr std::size_t MacroTokenLength = 8;
 
 [[noreturn]] void RaiseEnd()
 {
@@ -61,24 +58,6 @@ bool IsPageCommand(std::uint8_t code)
 {
     return (code >= 1 && code <= 35) || (code >= 40 && code <= 43) || (code >= 50 && code <= 63)
         || (code >= 70 && code <= 74) || (code >= 82 && code <= 88);
-}
-
-std::string ExpandMacroMarkers(std::string_view text, const std::function<std::string(int)>& value)
-{
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const bool token = static_cast<std::uint8_t>(text[i]) == MacroLead && text.size() - i >= MacroTokenLength
-            && text.substr(i + 1, MacroName.size()) == MacroName && text[i + 6] >= '0' && text[i + 6] <= '9'
-            && text[i + 7] >= '0' && text[i + 7] <= '9';
-        if (!token) {
-            out += text[i++];
-            continue;
-        }
-        out += value((text[i + 6] - '0') * 10 + (text[i + 7] - '0'));
-        i += MacroTokenLength;
-    }
-    return out;
 }
 
 // ---- reading ----

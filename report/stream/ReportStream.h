@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,10 +121,6 @@ constexpr const char* StreamHeaderMessage = "Unexpected header code found in rep
 
 // True for the codes a page may hold.
 bool IsPageCommand(std::uint8_t code);
-
-// Replaces every macro marker (253, "$MACR", two digits) by its value; what a value brings in is
-// never expanded again.
-std::string ExpandMacroMarkers(std::string_view text, const std::function<std::string(int)>& value);
 
 // Reads a stream held in memory; every read is checked against the bytes really there and a short
 // one raises EVeveviVevidev with StreamEndMessage.

@@ -349,12 +349,3 @@ TEST(ReportStreamTest, EveryTruncationOfASmallStreamIsAReadError)
                   "Unexpected end of report file.");
     }
 }
-
-TEST(ReportStreamTest, MacroMarkersExpandOnceEach)
-{
-    const auto value = [](int number) { return number == 11 ? std::string("7") : "\xFD$MACR11"; };
-    EXPECT_EQ(ExpandMacroMarkers("P\xFD$MACR11/\xFD$MACR10.", value), "P7/\xFD$MACR11.");
-    EXPECT_EQ(ExpandMacroMarkers("\xFD$MACR1", value), "\xFD$MACR1");
-    EXPECT_EQ(ExpandMacroMarkers("\xFD$MACRx1 \xFD$MAC", value), "\xFD$MACRx1 \xFD$MAC");
-    EXPECT_EQ(ExpandMacroMarkers("", value), "");
-}
