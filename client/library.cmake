@@ -1,6 +1,6 @@
 # MirrantClient: the library's state and operations in `client`, its C exports in MirrantClient.so.
 target_sources(client PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/MirrantClient.h
+  ${CMAKE_CURRENT_LIST_DIR}/MirrantClient.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientBinding.h
   ${CMAKE_CURRENT_LIST_DIR}/ShortString.h ${CMAKE_CURRENT_LIST_DIR}/ShortString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.h ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.cpp

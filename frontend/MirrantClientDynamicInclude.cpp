@@ -2,7 +2,6 @@
 #include "frontend/MirrantClientDynamicInclude.h"
 
 #include "foundation/GeneralUtilities.h"
-#include "frontend/ExportBinding.h"
 #include "frontend/LibraryMessages.h"
 
 namespace frontend {
@@ -28,20 +27,11 @@ void MirrantClientDynamicInclude::LoadMirrantClientLibrary()
 
 bool MirrantClientDynamicInclude::BindMirrantClientExports()
 {
-    auto& e = exports_;
-    return bindExport(handle_, e.SendFile, "SendFile")
-        && bindExport(handle_, e.FileSent, "FileSent")
-        && bindExport(handle_, e.GetFile, "GetFile")
-        && bindExport(handle_, e.GetFormStatus, "GetFormStatus")
-        && bindExport(handle_, e.GetComLastConnectionInfo, "GetComLastConnectionInfo")
-        && bindExport(handle_, e.DefineComServer, "DefineComServer")
-        && bindExport(handle_, e.DefineComCfgFile, "DefineComCfgFile")
-        && bindExport(handle_, e.DefineComProtocolData, "DefineComProtocolData")
-        && bindExport(handle_, e.DefineComInstitutionName, "DefineComInstitutionName")
-        && bindExport(handle_, e.DefineComInstitutionLogo, "DefineComInstitutionLogo")
-        && bindExport(handle_, e.DefineComHelpFile, "DefineComHelpFile")
-        && bindExport(handle_, e.DefineComReceiptFooter, "DefineComReceiptFooter")
-        && bindExport(handle_, e.PrintComReceipt, "PrintComReceipt");
+    return client::BindMirrantClientExports(exports_, [this](const char* name) {
+        void* address = nullptr;
+        foundation::GetProcedureAddress(handle_, address, name);
+        return address;
+    });
 }
 
 std::optional<std::string> MirrantClientDynamicInclude::CheckMirrantClientLibrary() const

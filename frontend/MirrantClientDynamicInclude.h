@@ -1,29 +1,14 @@
 // Loads MirrantClient.so from the program folder and binds its thirteen exports in order.
 #pragma once
 
-#include "client/MirrantClient.h"
+#include "client/MirrantClientBinding.h"
 
 #include <optional>
 #include <string>
 
 namespace frontend {
 
-// One slot per export, typed from the library's public header.
-struct MirrantClientExports {
-    decltype(&::SendFile) SendFile = nullptr;
-    decltype(&::FileSent) FileSent = nullptr;
-    decltype(&::GetFile) GetFile = nullptr;
-    decltype(&::GetFormStatus) GetFormStatus = nullptr;
-    decltype(&::GetComLastConnectionInfo) GetComLastConnectionInfo = nullptr;
-    decltype(&::DefineComServer) DefineComServer = nullptr;
-    decltype(&::DefineComCfgFile) DefineComCfgFile = nullptr;
-    decltype(&::DefineComProtocolData) DefineComProtocolData = nullptr;
-    decltype(&::DefineComInstitutionName) DefineComInstitutionName = nullptr;
-    decltype(&::DefineComInstitutionLogo) DefineComInstitutionLogo = nullptr;
-    decltype(&::DefineComHelpFile) DefineComHelpFile = nullptr;
-    decltype(&::DefineComReceiptFooter) DefineComReceiptFooter = nullptr;
-    decltype(&::PrintComReceipt) PrintComReceipt = nullptr;
-};
+using client::MirrantClientExports;
 
 // Lives from before the main window until after it is gone; frees the library on destruction.
 class MirrantClientDynamicInclude {

@@ -1,7 +1,7 @@
 // The thirteen exports of MirrantClient.so bound by name, as a host program binds them.
 #pragma once
 
-#include "client/MirrantClient.h"
+#include "client/MirrantClientBinding.h"
 
 #include "TestFolder.h"
 #include "platform/DynamicLibrary.h"
@@ -14,26 +14,10 @@
 
 namespace mirranttest {
 
-struct Exports {
-    decltype(&::SendFile) SendFile = nullptr;
-    decltype(&::FileSent) FileSent = nullptr;
-    decltype(&::GetFile) GetFile = nullptr;
-    decltype(&::GetFormStatus) GetFormStatus = nullptr;
-    decltype(&::GetComLastConnectionInfo) GetComLastConnectionInfo = nullptr;
-    decltype(&::DefineComServer) DefineComServer = nullptr;
-    decltype(&::DefineComCfgFile) DefineComCfgFile = nullptr;
-    decltype(&::DefineComProtocolData) DefineComProtocolData = nullptr;
-    decltype(&::DefineComInstitutionName) DefineComInstitutionName = nullptr;
-    decltype(&::DefineComInstitutionLogo) DefineComInstitutionLogo = nullptr;
-    decltype(&::DefineComHelpFile) DefineComHelpFile = nullptr;
-    decltype(&::DefineComReceiptFooter) DefineComReceiptFooter = nullptr;
-    decltype(&::PrintComReceipt) PrintComReceipt = nullptr;
-};
+using Exports = client::MirrantClientExports;
 
-inline const std::vector<std::string> ExportNames = {
-    "SendFile", "FileSent", "GetFile", "GetFormStatus", "GetComLastConnectionInfo", "DefineComServer",
-    "DefineComCfgFile", "DefineComProtocolData", "DefineComInstitutionName", "DefineComInstitutionLogo",
-    "DefineComHelpFile", "DefineComReceiptFooter", "PrintComReceipt"};
+inline const std::vector<std::string> ExportNames(client::MirrantClientExportNames.begin(),
+                                                  client::MirrantClientExportNames.end());
 
 // The built library, beside the other programs of the build.
 inline std::string libraryPath()
@@ -46,24 +30,7 @@ inline std::string libraryPath()
 template <typename Lookup>
 bool bind(Exports& e, Lookup lookup)
 {
-    void* found[13];
-    for (std::size_t i = 0; i < ExportNames.size(); ++i)
-        if (!(found[i] = lookup(ExportNames[i])))
-            return false;
-    e.SendFile = reinterpret_cast<decltype(e.SendFile)>(found[0]);
-    e.FileSent = reinterpret_cast<decltype(e.FileSent)>(found[1]);
-    e.GetFile = reinterpret_cast<decltype(e.GetFile)>(found[2]);
-    e.GetFormStatus = reinterpret_cast<decltype(e.GetFormStatus)>(found[3]);
-    e.GetComLastConnectionInfo = reinterpret_cast<decltype(e.GetComLastConnectionInfo)>(found[4]);
-    e.DefineComServer = reinterpret_cast<decltype(e.DefineComServer)>(found[5]);
-    e.DefineComCfgFile = reinterpret_cast<decltype(e.DefineComCfgFile)>(found[6]);
-    e.DefineComProtocolData = reinterpret_cast<decltype(e.DefineComProtocolData)>(found[7]);
-    e.DefineComInstitutionName = reinterpret_cast<decltype(e.DefineComInstitutionName)>(found[8]);
-    e.DefineComInstitutionLogo = reinterpret_cast<decltype(e.DefineComInstitutionLogo)>(found[9]);
-    e.DefineComHelpFile = reinterpret_cast<decltype(e.DefineComHelpFile)>(found[10]);
-    e.DefineComReceiptFooter = reinterpret_cast<decltype(e.DefineComReceiptFooter)>(found[11]);
-    e.PrintComReceipt = reinterpret_cast<decltype(e.PrintComReceipt)>(found[12]);
-    return true;
+    return client::BindMirrantClientExports(e, [&](const char* name) { return lookup(std::string(name)); });
 }
 
 // A short string built by hand: length byte, then the bytes.
