@@ -6,7 +6,6 @@
 
 #include "platform/GdiCanvas.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -14,11 +13,33 @@ namespace report {
 
 TBaseReport::TBaseReport(TOutputKind kind) : outputKind_(kind)
 {
+    AddPageHandler(phPageEnd, [](TBaseReport& report) { report.DrawPendingLines(); });
     ResetPrinterMetrics();
     SetCopies(1);
     PageCount = LastPage;
     SetLinesPerInch(6);
     SetTabShade(0);
+}
+
+void TBaseReport::InitReport()
+{
+    if (initialised_)
+        return;
+    initialised_ = true;
+    SetTextBKMode(bkTransparent);
+    HookFontChange();
+}
+
+// A report freed in the middle of a run takes the device's job with it.
+TBaseReport::~TBaseReport()
+{
+    FreeFontCache();
+    try {
+        if (!NoPrinters() && Device().Printing())
+            Device().Abort();
+    } catch (...) {
+        // Nothing can be reported from a destructor; the job is gone either way.
+    }
 }
 
 TPrintDevice& TBaseReport::Device() const
@@ -201,7 +222,20 @@ std::string TBaseReport::GetPort() const
     return outputKind_ == okPreview ? "Screen" : Device().PortName();
 }
 
+// Fonts realised at another resolution would be the wrong size: they are made again.
 void TBaseReport::ReadDeviceMetrics()
+{
+    const std::int32_t oldX = XDPI;
+    const std::int32_t oldY = YDPI;
+    ReadDeviceResolution();
+    if (XDPI != oldX || YDPI != oldY) {
+        FreeFontCache();
+        FontDirty = true;
+    }
+    SyncCanvasFontHeight();
+}
+
+void TBaseReport::ReadDeviceResolution()
 {
     UnprintableLeft = UnprintableRight = UnprintableTop = UnprintableBottom = 0;
     if (NoPrinters()) {
@@ -457,43 +491,6 @@ platform::GdiCanvas& TBaseReport::GetCanvas()
     if (!device.Printing())
         RaiseReportError("Error!  Canvas not yet active.");
     return device.GetCanvas().CreateHandle();
-}
-
-void TBaseReport::DoNewColumn()
-{
-    if (OnNewColumn)
-        OnNewColumn(*this);
-}
-
-void TBaseReport::DoEndOfSection()
-{
-    if (OnEndOfSection)
-        OnEndOfSection(*this);
-}
-
-void TBaseReport::SelectCanvasFont()
-{
-    platform::GdiCanvas& canvas = GetCanvas();
-    PreviousDCFont = canvas.font();
-    const int pixels = static_cast<int>(RoundHalfEven(FontState.Height * YDPI));
-    QFont font = platform::GdiCanvas::gdiFont(QString::fromStdString(FontState.Name), -pixels, FontState.Bold,
-                                              FontState.Italic);
-    font.setUnderline(FontState.Underline);
-    font.setStrikeOut(FontState.StrikeOut);
-    canvas.setFont(font);
-    const QFontMetricsF metrics(font);
-    FontState.Ascent = metrics.ascent() / YDPI;
-    FontState.Descent = metrics.descent() / YDPI;
-    FontState.InternalLeading = (metrics.ascent() + metrics.descent() - pixels) / YDPI;
-    FontDirty = false;
-}
-
-void TBaseReport::RestoreCanvasFont()
-{
-    if (!PreviousDCFont)
-        return;
-    GetCanvas().setFont(*PreviousDCFont);
-    PreviousDCFont.reset();
 }
 
 } // namespace report

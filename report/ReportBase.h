@@ -1,20 +1,24 @@
-// The base of every report output: measures, page geometry, margins and sections, the cursor, lines and columns.
+// The base of every report output: measures, geometry and cursor; fonts, tabs, boxes and text; the run of a report.
 #pragma once
 
 #include "PrinterBackend.h"
 #include "ReportDefs.h"
 
+#include "platform/GdiCanvas.h"
+
 #include <QFont>
+#include <QImage>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace platform { class GdiCanvas; }
-
 namespace report {
 
 class TPrintDevice;
+class TBaseReport;
 
 // The common base of the reports and the report system; it adds nothing.
 class TReportBaseComponent : public TReportComponent {};
@@ -38,17 +42,132 @@ struct TFontState {
     bool Superscript = false;
     std::int16_t Rotation = 0;
     std::uint8_t Align = tpBaseline;
+    std::int16_t CachePosition = 0;
+    std::optional<QFont> Handle; // the realised font, none until selected
     std::uint8_t Charset = 1;
 };
+
+// Style bits of the canvas font.
+enum TFontStyleBit : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// The editable font of the report's canvas: the font setters change it, and while the report is
+// hooked every change reaches FontChanged, which mirrors it into FontState.
+struct TCanvasFont {
+    std::string Name = "Arial";
+    TColor Color = 0;
+    std::uint8_t Pitch = fpDefault;
+    std::uint8_t Charset = 1;
+    int Height = 0; // pixels; negative: the character height without internal leading
+    std::uint8_t Style = 0;
+    std::function<void()> OnChange;
+
+    void Changed() const
+    {
+        if (OnChange)
+            OnChange();
+    }
+};
+
+// Pen and brush codes as the reports pass them.
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TPenMode : std::uint8_t {
+    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
+    pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+enum TBrushStyle : std::uint8_t { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+// The pen a report asked for, kept with the canvas pen it became.
+struct TReportPen {
+    TColor Color = 0;
+    TPenStyle Style = psSolid;
+    int Width = 1; // pixels
+    TPenMode Mode = pmCopy;
+    bool operator==(const TReportPen&) const = default;
+};
+
+// The brush a report asked for.
+struct TReportBrush {
+    TColor Color = foundation::clWhite;
+    TBrushStyle Style = bsSolid;
+    QImage Bitmap;
+};
+
+// One tab stop; lengths in inches, the position relative to the left edge of column 1.
+struct TTabStop {
+    double Position = 0;
+    std::uint8_t Justify = pjLeft;
+    double Width = 0; // 0: no cell, so no box, shade or margin
+    double Margin = 0;
+    bool LeftLine = false, RightLine = false, TopLine = false, BottomLine = false;
+    std::uint8_t Shade = 0;
+};
+
+// A tab list is shared by the report and the saved copies on its tab stack.
+using TTabList = std::vector<TTabStop>;
+
+// A box line waiting for the end of the page, merged with the lines it touches; user units plus origin.
+struct TPendingLine {
+    double Start = 0;
+    double End = 0;
+    double Pos = 0; // X of a vertical line, Y of a horizontal one
+    TReportPen Pen;
+};
+
+// A macro in report text: MacroTokenStart (character 253, UTF-8, and "$MACR") and two decimal digits.
+inline constexpr const char* MacroTokenStart = "\xC3\xBD$MACR";
+std::string MacroToken(int number);
+
+// "Use this value from the tab stop" in the arguments of Tab.
+constexpr int TabDefault = -32768;
+
+// Text that wraps itself into lines and prints them through a report.
+class TBaseMemoBuf {
+public:
+    virtual ~TBaseMemoBuf() = default;
+    // The next word-wrapped line for the width between PrintStart and PrintEnd.
+    virtual void GetLine(bool& endOfParagraph, std::string& line) = 0;
+    virtual int MemoLinesLeft() = 0;
+    // Prints that many lines, 0 = all that are left.
+    virtual void PrintLines(int lines, bool printTabs) = 0;
+
+    TBaseReport* BaseReport = nullptr;
+    bool ParagraphPerLine = false;
+    std::uint8_t Justify = pjLeft;
+    bool KeepSpaces = false;
+    double PrintStart = 0; // user units
+    double PrintEnd = 0;
+};
+
+// Where the status text of a running report is shown.
+class TStatusLabel {
+public:
+    virtual ~TStatusLabel() = default;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// Called with the report at the start or end of each page.
+using TPageHandler = std::function<void(TBaseReport& report)>;
+enum TPageHandlerList { phPageStart = 0, phPageEnd = 1 };
 
 // Every position is kept in inches from the paper's top-left corner; user units (Units,
 // UnitsFactor) appear only at the interface.
 class TBaseReport : public TReportBaseComponent {
 public:
     explicit TBaseReport(TOutputKind kind);
-    ~TBaseReport() override = default;
+    ~TBaseReport() override;
     TBaseReport(const TBaseReport&) = delete;
     TBaseReport& operator=(const TBaseReport&) = delete;
+
+    // A report whose construction is complete, the second step included.
+    template <typename Report, typename... Args>
+    static std::unique_ptr<Report> Create(Args&&... args)
+    {
+        auto report = std::make_unique<Report>(std::forward<Args>(args)...);
+        report->InitReport();
+        return report;
+    }
+    // The construction steps that reach the outputs' own operations; runs once, also from Start.
+    void InitReport();
 
     TOutputKind GetOutputKind() const { return outputKind_; }
     bool NoPrinters() const;
@@ -166,16 +285,148 @@ public:
     // The canvas the report draws on: the printer device's while it prints.
     virtual platform::GdiCanvas& GetCanvas();
 
-    // Events used here; the run fires the others.
+    // Fonts (sizes in points, heights in user units).
+    virtual void SetFont(const std::string& name, double size);
+    void SetFontName(const std::string& name);
+    void SetFontColor(TColor color);
+    void SetFontPitch(std::uint8_t pitch);
+    void SetFontCharset(std::uint8_t charset);
+    void SetFontSize(double points);
+    void SetFontHeight(double u);
+    void SetBold(bool on);
+    void SetUnderline(bool on);
+    void SetItalic(bool on);
+    void SetStrikeOut(bool on);
+    void SetSuperscript(bool on);
+    void SetSubscript(bool on);
+    void SetFontRotation(int degrees);
+    void SetFontAlign(std::uint8_t align);
+    const std::string& GetFontName() const { return FontState.Name; }
+    double GetFontSize() const { return FontState.Size; }
+    double GetFontHeight() const { return InchesToUnitsY(FontState.Height); }
+    // Mirrors the canvas font into FontState; every change of the canvas font arrives here.
+    virtual void FontChanged();
+    virtual void HookFontChange();
+    virtual void UnhookFontChange();
+    bool PushFont();
+    bool PopFont();
+    // Realises FontState in the canvas (through the font cache) around each text operation.
+    void SelectCanvasFont();
+    void RestoreCanvasFont();
+    void RefreshFont();
+    void FreeFontCache();
+    // The canvas font's pixel height again from FontState, after the resolution or zoom changed.
+    void SyncCanvasFontHeight();
+    TCanvasFont& CanvasFont() { return canvasFont_; }
+
+    // Tabs and boxes. SetTab: position and width in user units (negative position: right after
+    // the previous stop), margin in hundredths of an inch, box lines TBoxLine bits, shade percent.
+    void SetTab(double position, std::uint8_t justify, double width, double margin, std::uint8_t lines,
+                std::uint8_t shade);
+    void ClearTabs();
+    bool SaveTabs();
+    bool RestoreTabs();
+    // 0: the stop reached by the last Tab; n >= 1: the n-th stop; null when there is none.
+    const TTabStop* GetTab(int n) const;
+    double GetTabWidth(int n) const;
+    void RestartTabs();
+    // Moves to the next stop and draws its cell; TabDefault takes the stop's own setting.
+    virtual void Tab(int left, int right, int top, int bottom, int shade);
+
+    // Text; positions handed to PrintJustify in inches, widths in user units.
+    void Print(const std::string& text);
+    void PrintLn(const std::string& text);
+    virtual void PrintTab(const std::string& text);
+    void PrintJustify(const std::string& text, std::uint8_t justify, double x, double margin, double width);
+    virtual double TextWidth(const std::string& text);
+    // Pixels with the font currently selected in the canvas; (0, 0) for an empty text.
+    virtual QSize GetTextExtent(const std::string& text);
+    void AdvanceCursor(double width);
+    virtual void PrintMemo(TBaseMemoBuf& memo, int lines, bool printTabs);
+
+    // What each output supplies (the base raises "Abstract method called."): one run of text on
+    // the current line, leaving XPos at its end (X in inches).
+    virtual void PrintCenter(const std::string& text, double x);
+    virtual void PrintLeft(const std::string& text, double x);
+    virtual void PrintRight(const std::string& text, double x);
+    virtual void PrintBlock(const std::string& text, double x, double width);
+    // Fills the rectangle, right and bottom edges included (user units).
+    virtual void ShadeRect(double x1, double y1, double x2, double y2);
+    // User units; the outputs add the origin. MoveTo remembers LastPenX/Y; LineTo asks CheckPenPosition.
+    virtual void MoveTo(double x, double y);
+    virtual void LineTo(double x, double y);
+
+    // Pens and brushes (width >= 0 pixels; -1..-10000 hundredths, below that ten-thousandths of an inch).
+    virtual void SetPen(TColor color, TPenStyle style, int width, TPenMode mode);
+    virtual void SetBrush(TColor color, TBrushStyle style, const QImage* bitmap);
+    TReportPen CreatePen(TColor color, TPenStyle style, int width, TPenMode mode) const;
+    // The pen and brush last set through SetPen/SetBrush (or restored after shading).
+    const TReportPen& GetPen() const { return pen_; }
+    const TReportBrush& GetBrush() const { return brush_; }
+    void ApplyPen(const TReportPen& pen);
+    void ApplyBrush(const TReportBrush& brush);
+    // True when line merging took the segment over: it must not be drawn now.
+    bool CheckPenPosition(double x, double y);
+    void DrawPendingLines();
+
+    // The run of a report.
+    virtual void Execute();
+    // Supplied by each output over BeginRun and EndRun (the base raises "Abstract method called.").
+    virtual void Start();
+    virtual void Finish();
+    virtual void NewPage();
+    virtual void UncountPage();
+    void AbortJob();
+    bool PageSelected(int n) const;
+    void UpdateStatus();
+    void ResetState();
+    bool OutputSuppressed() const;
+    virtual void OutputToPreviewOnly();
+    virtual void OutputToPrinterOnly();
+    virtual void OutputToBoth();
+    void ExpandMacros(std::string& text) const;
+    std::string MacroValue(int number) const;
+    void SetMacroStrings(const std::vector<std::string>& lines) { MacroStrings = lines; }
+    void SetStatusText(const std::vector<std::string>& lines) { StatusText = lines; }
+    void AddPageHandler(TPageHandlerList list, TPageHandler handler);
+    void CallHandlerList(TPageHandlerList list);
+    // Copies the run settings and the first eight events into another report.
+    void AssignTo(TReportComponent& destination) const;
+
+    // Events.
+    TNotifyEvent OnPrint;
+    TPrintPageEvent OnPrintPage;
+    TNotifyEvent OnBeforePrint;
+    TNotifyEvent OnAfterPrint;
+    TNotifyEvent OnNewPage;
     TNotifyEvent OnNewColumn;
+    TNotifyEvent OnPrintHeader;
+    TNotifyEvent OnPrintFooter;
     TNotifyEvent OnEndOfSection;
+    virtual void DoPrint();
+    virtual bool DoPrintPage();
+    virtual void DoBeforePrint();
+    virtual void DoAfterPrint();
+    virtual void DoNewPage();
     virtual void DoNewColumn();
+    virtual void DoPrintHeader();
+    virtual void DoPrintFooter();
     virtual void DoEndOfSection();
 
     // State read and written by the outputs, the report system and the stream player.
     TFontState FontState;
     bool FontDirty = true;
+    bool FontSyncSuspended = false;
+    bool InTabText = false;
+    std::shared_ptr<TTabList> Tabs; // the current list; null without tabs
+    int CurrentTab = -1;           // index into Tabs, -1 before the first Tab
+    bool TabActive = false;
     bool TabsRestart = false;
+    std::vector<TPendingLine> PendingVLines, PendingHLines;
+    double LastPenX = 0, LastPenY = 0;
+    bool LineMergeSuspended = false;
+    std::uint8_t FrameMode = 0;
+    TStatusLabel* StatusLabel = nullptr;
     std::uint8_t OutputMask = 31;
     std::int32_t PageCount = 0;
     std::vector<std::string> MacroStrings;
@@ -214,17 +465,37 @@ public:
 protected:
     virtual void EndOfLine() {}
     void ReadDeviceMetrics();
-    // Puts the report's font into the canvas and reads its metrics back; RestoreCanvasFont puts
-    // back what was there.
-    void SelectCanvasFont();
-    void RestoreCanvasFont();
     TPrintDevice& Device() const;
+
+    // The shared parts of every output's Start, Finish and NewPage; the output passes what it
+    // does itself. A failure to open ends the run: AbortStart raises the silent abort.
+    void BeginRun(const std::function<void()>& openOutput);
+    void EndRun(const std::function<void()>& closeOutput);
+    // The footer and page-end handlers, then the output's own switch around the base NewPage,
+    // then the page-start handlers, OnNewPage and the header.
+    void SwitchPage(const std::function<void()>& beforeBase, const std::function<void()>& afterBase);
+    [[noreturn]] void AbortStart();
 
 private:
     struct SavedPos {
         double x;
         double y;
     };
+    struct FontCacheEntry {
+        TFontState state;
+    };
+
+    void SetFontStyleBit(std::uint8_t bit, bool on);
+    void ApplyFontState(const TFontState& state);
+    bool FindCachedFont();
+    void RealiseFont(platform::GdiCanvas& canvas);
+    void ReleaseTabs();
+    void PrintTabText(const std::string& text);
+    void DrawTabLine(bool flag, int width, const TReportPen& saved, double x1, double y1, double x2, double y2);
+    void MergeLine(std::vector<TPendingLine>& lines, double a, double b, double p);
+    int PenPixels(double inches) const;
+    void RunEvents();
+    void ReadDeviceResolution();
 
     TOutputKind outputKind_;
     TPrintUnits Units_ = unInch;
@@ -238,6 +509,16 @@ private:
     double ScaleX_ = 100, ScaleY_ = 100;
     std::vector<SavedPos> PosStack;
     std::optional<QFont> PreviousDCFont;
+    TCanvasFont canvasFont_;
+    std::function<void()> SavedFontNotify;
+    std::vector<FontCacheEntry> FontCache; // most recently used first
+    std::vector<TFontState> FontStack;
+    std::vector<std::shared_ptr<TTabList>> TabStack;
+    TReportPen pen_;
+    TReportBrush brush_;
+    std::vector<TPageHandler> PageStartHandlers, PageEndHandlers;
+    bool initialised_ = false;
+    bool fontHooked_ = false;
 };
 
 } // namespace report

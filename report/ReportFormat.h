@@ -8,6 +8,8 @@
 
 namespace report {
 
+class TBaseReport;
+
 // A block is FormatBlockStart, commands separated by FormatSeparator, then FormatBlockEnd;
 // FormatIgnored inside an argument is dropped. A command is a letter and its argument.
 constexpr char FormatBlockStart = '\x01';
@@ -60,6 +62,17 @@ std::size_t FormattedTextLength(const char* buffer, std::size_t length);
 
 // The justification the text's blocks name, else `defaultJustify` (left after a reset).
 std::uint8_t FormatJustification(const std::string& text, std::uint8_t defaultJustify);
+
+// Format blocks applied to a report's font and measured with it. ProcessFormatBlock splits off the
+// block at `position` and the run after it, and applies the block.
+void ApplyFormatCodes(TBaseReport& report, const std::string& block);
+void ProcessFormatBlock(TBaseReport& report, const std::string& text, std::size_t& position, std::string& run);
+// Pixels: `start` plus the text, each TAB moving to the next multiple of the report's TabWidth.
+int TextWidthWithTabs(TBaseReport& report, const std::string& text, int start);
+// Pixels of formatted text (at least 1) and its largest font height in user units; the report's
+// font is left as it was.
+int FormattedTextWidth(TBaseReport& report, const std::string& text);
+double FormattedTextHeight(TBaseReport& report, const std::string& text);
 
 // Rich text (RTF) turned into text with format blocks: fonts, sizes, attributes, colours and
 // justification become blocks, paragraph marks become CR LF. The input ends at `length` or at a

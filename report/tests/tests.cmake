@@ -3,12 +3,13 @@ if(TIRN_FUZZ)
   return()
 endif()
 add_library(report_fake STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.h ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.h ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.h ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.cpp)
 target_link_libraries(report_fake PUBLIC report)
 
 # label, libraries, then the test sources' base names
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
-            "unit;report_fake;PrintDevice;SystemPrinters;ReportBase"
+            "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText"
             "external;report;PdfPrinter;CupsPrinters")
   list(POP_FRONT row label libs)
   foreach(test ${row})
