@@ -360,7 +360,7 @@ void TBaseReport::SetLineNum(int n)
 {
     LineNum = n;
     UpdateLineHeight();
-    TabsRestart = true;
+    RestartTabs();
     XPos = SectionLeft + (ColumnNum - 1) * ColumnWidth;
     YPos = SectionTop + n * LineHeight - LineDescent;
 }
@@ -369,7 +369,7 @@ void TBaseReport::SetColumnNum(int n)
 {
     ColumnNum = n;
     XPos = SectionLeft + (n - 1) * ColumnWidth;
-    TabsRestart = true;
+    RestartTabs();
 }
 
 void TBaseReport::CarriageReturn()
@@ -402,7 +402,7 @@ void TBaseReport::LineFeed()
         SetColumnNum(ColumnNum + 1);
         DoNewColumn();
     }
-    TabsRestart = true;
+    RestartTabs();
     if (GetSectionBottom() <= GetLineBottom())
         DoEndOfSection();
 }

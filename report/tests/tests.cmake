@@ -9,7 +9,7 @@ target_link_libraries(report_fake PUBLIC report)
 
 # label, libraries, then the test sources' base names
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
-            "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText"
+            "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText;ReportRun"
             "external;report;PdfPrinter;CupsPrinters")
   list(POP_FRONT row label libs)
   foreach(test ${row})
