@@ -1,6 +1,10 @@
 # The report stream: its byte format, and the player that prints a recorded report.
 target_sources(report PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ReportStream.h ${CMAKE_CURRENT_LIST_DIR}/ReportStream.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ReportStream.h ${CMAKE_CURRENT_LIST_DIR}/ReportStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilePrint.h ${CMAKE_CURRENT_LIST_DIR}/FilePrint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilePrintCommands.cpp)
 
 tirn_test(NAME report_stream_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReportStreamTest.cpp LIBS report)
+tirn_test(NAME report_fileprint_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FilePrintTest.cpp LIBS report_fake)

@@ -1,0 +1,108 @@
+// The stream player: prints a recorded report page by page, or plays single pages for a preview.
+#pragma once
+
+#include "ReportStream.h"
+#include "report/ReportBase.h"
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QIODevice;
+
+namespace report {
+
+class TFilePrinter : public TBaseReport {
+public:
+    TFilePrinter();
+    ~TFilePrinter() override;
+
+    // Where the stream comes from; smUser reads Stream, the others FileName.
+    std::string FileName;
+    TStreamMode StreamMode = smMemory;
+    QIODevice* Stream = nullptr;
+    // Set by the preview windows after their setup dialog: the stream's bin, collate, duplex and
+    // copies are then not applied.
+    bool KeepPrinterSetup = false;
+
+    std::uint16_t GetPageCount();
+    // Prints pages first..last (0: from the first, below 1 or beyond the count: to the last);
+    // copies 0 keeps the recorded count.
+    void PrintRange(int first, int last, int copies);
+    void Execute() override { PrintRange(0, 0, 0); }
+    void Start() override { PrintRange(0, 0, 0); }
+    void Finish() override {}
+
+    // Moves to page n through the links; a page beyond the stream lands on the last or first one.
+    virtual void GotoPage(std::uint16_t page);
+    // Plays page n onto the engine's canvas (draws nothing while output is suppressed).
+    virtual void PlayPage(std::uint16_t page);
+
+    // The recorded operations, carried out on the canvas (X and Y in inches).
+    void PrintCenter(const std::string& text, double x) override;
+    void PrintLeft(const std::string& text, double x) override;
+    void PrintRight(const std::string& text, double x) override;
+    void PrintBlock(const std::string& text, double x, double width) override;
+    void ShadeRect(double x1, double y1, double x2, double y2) override;
+    void MoveTo(double x, double y) override;
+    void LineTo(double x, double y) override;
+
+    int Version() const { return reader_ ? reader_->Version() : 0; }
+    double PlayPageWidth() const { return pageWidth_; }
+    double PlayPageHeight() const { return pageHeight_; }
+
+protected:
+    explicit TFilePrinter(TOutputKind kind);
+
+    bool OpenInput();
+    void CloseInput();
+    void ReadFileHeader();
+    // Starts play at the first page record: no page read yet, links reset.
+    void RewindPages();
+
+private:
+    void ReadPageRecord();
+    void ApplyHeaderToPrinter(const TStreamHeader& header);
+    void FinishRange();
+    std::string Expanded(const std::string& recorded) const;
+    void Carry(const TStreamCommand& command);
+    void CarryDrawing(const TStreamCommand& command);
+    void CarryText(const TStreamCommand& command);
+    void CarryState(const TStreamCommand& command);
+    void CarryFont(const TStreamCommand& command);
+    void FitFont(double height, double sampleWidth);
+    int PenWidth(double inches) const;
+
+    // Drawing on the canvas (device pixels).
+    int DeviceX(double inches) const;
+    int DeviceY(double inches) const;
+    QPoint DevicePoint(const TStreamPoint& point) const;
+    platform::GdiRect DeviceRect(const TStreamRect& rect) const;
+    platform::GdiRect AdjustedFrame(const TStreamPoint& a, const TStreamPoint& b);
+    QImage DecodeGraphic(const TStreamGraphic& graphic) const;
+    void DrawBitmap(const QImage& image, const platform::GdiRect& target);
+    void BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source, TColor replaced);
+    void TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text);
+
+    // Text on the current line.
+    void PrintAligned(const std::string& text, int alignment, double x);
+    void TextOutAligned(const std::string& text, int alignment, double x);
+    void PrintFormatted(const std::string& text, int alignment, double x);
+    void PrintWordAfterGap(const std::string& word, double distance);
+
+    std::string input_;
+    std::unique_ptr<TReportStreamReader> reader_;
+    bool inputOpen_ = false;
+    std::int32_t prevPagePos_ = 0;
+    std::int32_t pagePos_ = 0;
+    std::int32_t nextPagePos_ = 0;
+    std::int32_t firstPagePos_ = 0;
+    double pageWidth_ = 8.5;
+    double pageHeight_ = 11;
+    std::uint16_t pageCount_ = 0;
+    std::uint8_t pendingOrientation_ = poDefault;
+    TColor backColor_ = 0xFFFFFF;
+};
+
+} // namespace report
