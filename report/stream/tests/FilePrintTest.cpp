@@ -502,3 +502,58 @@ TEST_F(FilePrintTest, PreviewPlaysAPageAloneAndBeyondTheEndLandsOnTheLast)
     EXPECT_EQ(at(beyond.page, 75, 75), 0x0000FFu);
     EXPECT_EQ(beyond.CurrentPage, 3);
 }
+
+TEST_F(FilePrintTest, RotatedTextRunsUpFromItsAnchor)
+{
+    StreamBuilder s;
+    s.page();
+    s.fontHeight(0.5, 1000);
+    s.w.WriteByte(scFontRotation);
+    s.w.WriteWord(90);
+    s.text(scPrintLeft, 4, "HHH", 1);
+    const QImage page = print(s.finish()).at(0);
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.bottom(), 201);
+    EXPECT_LE(ink.right(), 52);
+    EXPECT_GT(ink.height(), 2 * ink.width());
+}
+
+TEST_F(FilePrintTest, TextRectClipsItsText)
+{
+    StreamBuilder s;
+    s.page();
+    s.fontHeight(0.5, 1000);
+    s.w.WriteByte(scTextRect);
+    s.w.WriteRect({{1, 1}, {1.5, 3}});
+    s.w.WritePoint({1, 2});
+    s.w.WriteText("HHHHHH");
+    const QImage page = print(s.finish()).at(0);
+    int right = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    EXPECT_GE(right, 60);
+    EXPECT_LE(right, 74);
+}
+
+TEST_F(FilePrintTest, RecordedPrinterSettingsApplyUnlessKept)
+{
+    StreamBuilder s;
+    s.page();
+    std::string bytes = s.finish();
+    // Copies sit right after bin, collate and duplex, 36 bytes behind the page count.
+    bytes[s.header.PageCountPos + 35] = 2;
+    print(bytes);
+    EXPECT_EQ(system->jobs.back()->pageSettings.at(0).dmCopies, 2);
+
+    player.KeepPrinterSetup = true;
+    player.SetCopies(1);
+    print(bytes);
+    EXPECT_EQ(system->jobs.back()->pageSettings.at(0).dmCopies, 1);
+}
