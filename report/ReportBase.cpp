@@ -235,6 +235,18 @@ void TBaseReport::ReadDeviceMetrics()
     SyncCanvasFontHeight();
 }
 
+void TBaseReport::SetBKColor(TColor color)
+{
+    CheckPrinting();
+    bkColor_ = color;
+}
+
+TColor TBaseReport::GetBKColor() const
+{
+    CheckPrinting();
+    return bkColor_;
+}
+
 void TBaseReport::ReadDeviceResolution()
 {
     UnprintableLeft = UnprintableRight = UnprintableTop = UnprintableBottom = 0;

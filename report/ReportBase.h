@@ -222,6 +222,11 @@ public:
     virtual void SetScaleY(double percent) { ScaleY_ = percent; }
     TBKMode GetTextBKMode() const { return TextBKMode_; }
     virtual void SetTextBKMode(TBKMode mode) { TextBKMode_ = mode; }
+    // 1: rectangle-like shapes are drawn inside their bounds.
+    virtual void SetFrameMode(std::uint8_t mode) { FrameMode = mode; }
+    // The background colour of opaque text; only within a run.
+    virtual void SetBKColor(TColor color);
+    TColor GetBKColor() const;
     // Reads the device's resolution and strips again and re-applies the margins; refused while printing.
     void ResetPrinterMetrics();
 
@@ -519,6 +524,7 @@ private:
     std::vector<TPageHandler> PageStartHandlers, PageEndHandlers;
     bool initialised_ = false;
     bool fontHooked_ = false;
+    TColor bkColor_ = foundation::clWhite;
 };
 
 } // namespace report

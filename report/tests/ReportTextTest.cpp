@@ -307,4 +307,18 @@ TEST_F(ReportTextTest, OperationsOutsideARunAreRefused)
     const std::string message = "Invalid method call.  VeveviVevidev is not printing.";
     EXPECT_EQ(report::testing::failureOf([&] { report->TextWidth("x"); }), message);
     EXPECT_EQ(report::testing::failureOf([&] { report->Tab(0, 0, 0, 0, 0); }), message);
+    EXPECT_EQ(report::testing::failureOf([&] { report->SetBKColor(0); }), message);
+    EXPECT_EQ(report::testing::failureOf([&] { report->PrintLn("x"); }), message);
+}
+
+TEST_F(ReportTextTest, LinesTakeTheirDescentFromTheRealisedFont)
+{
+    report->SetLineNum(2);
+    EXPECT_DOUBLE_EQ(report->YPos, 2.0 / 6 - 10 / 96.0);
+    EXPECT_DOUBLE_EQ(report->GetLineTop(), report->YPos - 43 / 96.0);
+    report->LineHeightMethod = lhmFont;
+    report->SetFontSize(12);
+    report->SetLineNum(1);
+    EXPECT_DOUBLE_EQ(report->LineHeight, 0.2);
+    EXPECT_DOUBLE_EQ(report->YPos, 0.2 - RoundHalfEven(16 * 434 / Em) / 96.0);
 }
