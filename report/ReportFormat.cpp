@@ -104,15 +104,22 @@ void SplitFormattedText(const std::string& text, std::size_t& position, std::str
     }
 }
 
-void ApplyFormatCodesToRecord(TFormatRecord& record, const std::string& block)
+void ForEachFormatCommand(const std::string& block, const std::function<void(char, const std::string&)>& apply)
 {
     std::size_t position = 0;
     char letter = ' ';
     std::string argument;
     while (position < block.size()) {
         NextFormatCommand(block, position, letter, argument);
-        applyCommand(record, letter, argument);
+        apply(letter, argument);
     }
+}
+
+void ApplyFormatCodesToRecord(TFormatRecord& record, const std::string& block)
+{
+    ForEachFormatCommand(block, [&record](char letter, const std::string& argument) {
+        applyCommand(record, letter, argument);
+    });
 }
 
 void AddFormatCommand(std::string& block, const std::string& command)

@@ -4,6 +4,7 @@
 #include "ReportDefs.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace report {
@@ -42,6 +43,9 @@ void InitFontRecord(TFormatRecord& record);
 // Reads the command at or after `position` (a byte index into text, Windows-1252) and leaves
 // `position` on the separator or block end that closes it; at the end of the text the letter is a blank.
 void NextFormatCommand(const std::string& text, std::size_t& position, char& letter, std::string& argument);
+
+// Calls `apply` with the letter and argument of every command of the block, in order.
+void ForEachFormatCommand(const std::string& block, const std::function<void(char, const std::string&)>& apply);
 
 // The block (blocks that follow each other act as one) at `position` and the visible run after it;
 // `position` ends on the first byte not taken.

@@ -50,13 +50,9 @@ void applyCommand(TBaseReport& report, char letter, const std::string& argument)
 
 void ApplyFormatCodes(TBaseReport& report, const std::string& block)
 {
-    std::size_t position = 0;
-    char letter = ' ';
-    std::string argument;
-    while (position < block.size()) {
-        NextFormatCommand(block, position, letter, argument);
+    ForEachFormatCommand(block, [&report](char letter, const std::string& argument) {
         applyCommand(report, letter, argument);
-    }
+    });
 }
 
 void ProcessFormatBlock(TBaseReport& report, const std::string& text, std::size_t& position, std::string& run)
