@@ -322,3 +322,23 @@ TEST_F(ReportTextTest, LinesTakeTheirDescentFromTheRealisedFont)
     EXPECT_DOUBLE_EQ(report->LineHeight, 0.2);
     EXPECT_DOUBLE_EQ(report->YPos, 0.2 - RoundHalfEven(16 * 434 / Em) / 96.0);
 }
+
+TEST_F(ReportTextTest, TheHookPassesCanvasFontChangesOnToThePreviousReceiver)
+{
+    report->UnhookFontChange();
+    int earlier = 0;
+    report->CanvasFont().OnChange = [&earlier] { ++earlier; };
+    report->HookFontChange();
+    report->HookFontChange();
+    report->SetFontName("Courier New");
+    EXPECT_EQ(earlier, 1);
+    EXPECT_EQ(report->GetFontName(), "Courier New");
+    report->SetFontHeight(0.001);
+    EXPECT_EQ(report->CanvasFont().Height, -1) << "at least one pixel";
+    EXPECT_DOUBLE_EQ(report->GetFontHeight(), 1 / 96.0);
+
+    report->UnhookFontChange();
+    report->SetFontName("Arial");
+    EXPECT_EQ(earlier, 3);
+    EXPECT_EQ(report->GetFontName(), "Courier New");
+}
