@@ -8,3 +8,7 @@ tirn_test(NAME report_stream_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReportStreamTest.cpp LIBS report)
 tirn_test(NAME report_fileprint_test LABEL gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FilePrintTest.cpp LIBS report_fake)
+if(TARGET report_stream_test)
+  target_compile_definitions(report_stream_test PRIVATE
+    STREAM_SEEDS="${CMAKE_SOURCE_DIR}/fuzz/corpus/report_stream")
+endif()

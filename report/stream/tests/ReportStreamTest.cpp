@@ -3,6 +3,7 @@
 
 #include "report/ReportDefs.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -347,5 +348,21 @@ TEST(ReportStreamTest, EveryTruncationOfASmallStreamIsAReadError)
         SCOPED_TRACE(size);
         EXPECT_EQ(errorOf([&] { readAll(std::string_view(whole).substr(0, size)); }),
                   "Unexpected end of report file.");
+    }
+}
+
+// The fuzzer's seeds are whole streams, so its runs start from every part of the format.
+TEST(ReportStreamTest, SeedStreamsReadToTheirLastPage)
+{
+    const struct {
+        const char* file;
+        std::size_t commands;
+    } seeds[] = {{"two_pages.rpt", 14}, {"version_1101.rpt", 3}, {"no_pages.rpt", 0}};
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.file);
+        QFile file(QString(STREAM_SEEDS) + "/" + seed.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string bytes = file.readAll().toStdString();
+        EXPECT_EQ(readAll(bytes).size(), seed.commands);
     }
 }
