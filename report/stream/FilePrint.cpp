@@ -1,6 +1,7 @@
 // The stream player: input, header, the page walk and printing a range of pages.
 #include "FilePrint.h"
 
+#include "foundation/ColorUtils.h"
 #include "foundation/qorDialogs.h"
 #include "platform/Cp1252.h"
 #include "platform/Events.h"
@@ -209,9 +210,9 @@ void TFilePrinter::PrintRange(int first, int last, int copies)
         // Each run starts drawing for every output, so a page played alone is never left
         // hidden by a selection made on a page before it.
         OutputToBoth();
-        FrameMode = 0;
+        SetFrameMode(0);
         BitmapMode = 0;
-        backColor_ = 0xFFFFFF;
+        SetBKColor(foundation::clWhite);
         first = first == 0 ? 1 : first;
         if (last < 1 || last >= pageCount_)
             last = pageCount_;

@@ -102,7 +102,6 @@ private:
     double pageHeight_ = 11;
     std::uint16_t pageCount_ = 0;
     std::uint8_t pendingOrientation_ = poDefault;
-    TColor backColor_ = 0xFFFFFF;
 };
 
 } // namespace report

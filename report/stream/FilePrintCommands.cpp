@@ -294,9 +294,9 @@ void TFilePrinter::CarryState(const TStreamCommand& c)
     TReportBrush brush = GetBrush();
     switch (c.Code) {
     case scTextBKMode: SetTextBKMode(c.Bytes[0] == 0 ? bkTransparent : bkOpaque); break;
-    case scSetBKColor: backColor_ = color(); break;
+    case scSetBKColor: SetBKColor(color()); break;
     case scBitmapMode: BitmapMode = c.Bytes[0]; break;
-    case scFrameMode: FrameMode = c.Bytes[0]; break;
+    case scFrameMode: SetFrameMode(c.Bytes[0]); break;
     case scBrushRecord:
         brush = {color(), static_cast<TBrushStyle>(std::min<int>(c.Bytes[0], bsDiagCross)),
                  c.Graphics.empty() ? QImage() : DecodeGraphic(c.Graphics[0])};
@@ -477,7 +477,7 @@ void TFilePrinter::TextOutAligned(const std::string& text, int alignment, double
     const platform::GdiBrush brush = canvas.brush();
     canvas.brush().pattern = QImage();
     canvas.brush().clear = GetTextBKMode() == bkTransparent;
-    canvas.brush().color = foundation::ToQColor(backColor_);
+    canvas.brush().color = foundation::ToQColor(GetBKColor());
     QPainter& painter = canvas.painter();
     painter.save();
     painter.translate(anchor, reference);
@@ -571,7 +571,7 @@ void TFilePrinter::TextRect(const platform::GdiRect& clip, double x, double y, c
     painter.setClipRect(QRect(clip.left, clip.top, clip.width(), clip.height()));
     const platform::GdiBrush brush = canvas.brush();
     if (!brush.clear)
-        painter.fillRect(QRect(clip.left, clip.top, clip.width(), clip.height()), foundation::ToQColor(backColor_));
+        painter.fillRect(QRect(clip.left, clip.top, clip.width(), clip.height()), foundation::ToQColor(GetBKColor()));
     canvas.brush().clear = true;
     canvas.brush().pattern = QImage();
     canvas.textOut(DeviceX(x), DeviceY(y) - QFontMetrics(canvas.font()).ascent(), QString::fromStdString(text));

@@ -557,3 +557,28 @@ TEST_F(FilePrintTest, RecordedPrinterSettingsApplyUnlessKept)
     print(bytes);
     EXPECT_EQ(system->jobs.back()->pageSettings.at(0).dmCopies, 1);
 }
+
+TEST_F(FilePrintTest, OpaqueTextFillsItsBoxWithTheBackgroundColour)
+{
+    StreamBuilder s;
+    s.page();
+    s.fontHeight(0.5, 1000);
+    s.w.WriteByte(scSetBKColor);
+    s.w.WriteLong(static_cast<std::int32_t>(Blue));
+    s.w.WriteByte(scTextBKMode);
+    s.w.WriteByte(bkOpaque);
+    s.text(scPrintLeft, 2, "i i", 1);
+    s.w.WriteByte(scTextBKMode);
+    s.w.WriteByte(bkTransparent);
+    s.text(scPrintLeft, 4, "i i", 1);
+    const QImage page = print(s.finish()).at(0);
+    const auto blueIn = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 40; x < 120; ++x)
+                count += at(page, x, y) == 0x0000FFu;
+        return count;
+    };
+    EXPECT_GT(blueIn(80, 100), 100);
+    EXPECT_EQ(blueIn(180, 200), 0);
+}
