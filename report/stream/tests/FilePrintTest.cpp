@@ -131,6 +131,17 @@ protected:
     QByteArray input;
 };
 
+// The smallest rectangle holding every dark pixel.
+QRect inkOf(const QImage& page)
+{
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 std::string threePages()
 {
     StreamBuilder s;
@@ -265,14 +276,8 @@ TEST_F(FilePrintTest, TextSitsOnTheBaselineFromItsLeftEdge)
     s.text(scPrintLeft, 2, "HHH", 1);
     const std::deque<QImage> pages = print(s.finish());
     ASSERT_EQ(pages.size(), 1u);
-    int left = 1000, bottom = -1, top = 1000;
-    for (int y = 0; y < pages[0].height(); ++y)
-        for (int x = 0; x < pages[0].width(); ++x)
-            if (qGray(pages[0].pixel(x, y)) < 128) {
-                left = std::min(left, x);
-                bottom = std::max(bottom, y);
-                top = std::min(top, y);
-            }
+    const QRect ink = inkOf(pages[0]);
+    const int left = ink.left(), bottom = ink.bottom(), top = ink.top();
     // The baseline at 2 in is row 100: the capitals end on it and rise about 0.36 in above it.
     EXPECT_EQ(bottom, 100);
     EXPECT_NEAR(top, 100 - 18, 2);
@@ -512,11 +517,7 @@ TEST_F(FilePrintTest, RotatedTextRunsUpFromItsAnchor)
     s.w.WriteWord(90);
     s.text(scPrintLeft, 4, "HHH", 1);
     const QImage page = print(s.finish()).at(0);
-    QRect ink;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkOf(page);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(ink.bottom(), 201);
     EXPECT_LE(ink.right(), 52);
@@ -533,11 +534,7 @@ TEST_F(FilePrintTest, TextRectClipsItsText)
     s.w.WritePoint({1, 2});
     s.w.WriteText("HHHHHH");
     const QImage page = print(s.finish()).at(0);
-    int right = -1;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                right = std::max(right, x);
+    const int right = inkOf(page).right();
     EXPECT_GE(right, 60);
     EXPECT_LE(right, 74);
 }
