@@ -10,7 +10,7 @@ target_link_libraries(report_fake PUBLIC report)
 # label, libraries, then the test sources' base names
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
             "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText;ReportRun"
-            "unit;report_fake;RtfFiler"
+            "unit;report_fake;RtfFiler;HtmlFiler"
             "external;report;PdfPrinter;CupsPrinters")
   list(POP_FRONT row label libs)
   foreach(test ${row})
