@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libcurl4-openssl-dev libjpeg62-turbo-dev libcups2-dev
   fontconfig fonts-liberation2
   xvfb xauth poppler-utils util-linux cups-daemon
-  lhasa liblhasa-dev python3-pyftpdlib libgif-dev
+  lhasa liblhasa-dev python3-pyftpdlib libgif-dev unrtf
 )
 
 missing=()

@@ -164,6 +164,7 @@ TEST_F(HtmlFilerTest, ATemplateWithoutTheTokenGivesThePlainDocument)
 
 TEST_F(HtmlFilerTest, AWorkFileThatCannotBeMadeIsShownAndTheRunEndsWithoutItsEvents)
 {
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", folder.write("not-a-folder", "").string().c_str());
     testsupport::ModalAnswerer answerer;
@@ -171,7 +172,10 @@ TEST_F(HtmlFilerTest, AWorkFileThatCannotBeMadeIsShownAndTheRunEndsWithoutItsEve
     bool printed = false;
     filer->OnPrint = [&printed](TReportComponent&) { printed = true; };
     filer->Execute();
-    qputenv("TMPDIR", saved);
+    if (hadTemp)
+        qputenv("TMPDIR", saved);
+    else
+        qunsetenv("TMPDIR");
     EXPECT_TRUE(filer->Aborted);
     EXPECT_FALSE(printed);
     EXPECT_FALSE(filer->Printing);

@@ -11,7 +11,8 @@ target_link_libraries(report_fake PUBLIC report)
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
             "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText;ReportRun"
             "unit;report_fake;RtfFiler;HtmlFiler"
-            "external;report;PdfPrinter;CupsPrinters")
+            "external;report;PdfPrinter;CupsPrinters"
+            "external;report_fake;FilerReadBack")
   list(POP_FRONT row label libs)
   foreach(test ${row})
     string(TOLOWER ${test} name)
