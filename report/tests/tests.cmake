@@ -10,6 +10,7 @@ target_link_libraries(report_fake PUBLIC report)
 # label, libraries, then the test sources' base names
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
             "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText;ReportRun"
+            "unit;report_fake;MemoBuf"
             "unit;report_fake;RtfFiler;HtmlFiler"
             "external;report;PdfPrinter;CupsPrinters"
             "external;report_fake;FilerReadBack")
