@@ -329,11 +329,27 @@ void TMemoBuf::WrapLine(int width, bool& endOfParagraph, std::string& line)
         }
         raw += word;
         line = candidate;
-        if (measured >= width)
-            break;
+        if (measured >= width) {
+            endOfParagraph = TakeLineEnd();
+            return;
+        }
     }
-    if (FormattedTextLength(line) == 0)
+    if (FormattedTextLength(line) == 0) {
         FillByCharacters(width, lineStart, prefix, line);
+        endOfParagraph = TakeLineEnd();
+    }
+}
+
+// A full line that the paragraph's end (or the text's) follows ends there, instead of leaving an
+// empty line behind it.
+bool TMemoBuf::TakeLineEnd()
+{
+    const int full = Pos;
+    const std::string next = GetWord();
+    if (next.empty() || next == "\r")
+        return true;
+    Pos = full;
+    return false;
 }
 
 // A word wider than the line is cut between characters; a block with the character after it is

@@ -68,6 +68,7 @@ public:
 private:
     std::string GetWord();
     void WrapLine(int width, bool& endOfParagraph, std::string& line);
+    bool TakeLineEnd();
     void FillByCharacters(int width, int lineStart, const std::string& prefix, std::string& line);
     std::string InsertCodes(const std::string& raw, int lineStart) const;
     int MeasureLine(const std::string& line) const;

@@ -33,6 +33,12 @@ int pixels(const std::map<char, int>& advances, const std::string& text)
 
 using Lines = std::vector<std::pair<std::string, bool>>;
 
+// Notes, at each paragraph end, how many runs were printed before it.
+class TParagraphReport : public TRecordingReport {
+protected:
+    void EndOfLine() override { events.push_back(std::to_string(runs.size())); }
+};
+
 // A 96-pixels-per-inch printer with Arial 36 (48 pixels); the memo starts one inch in.
 class MemoBufTest : public ::testing::Test {
 protected:
@@ -40,7 +46,7 @@ protected:
     {
         system->add("Laser", "HPPCL", {"LPT1:"}).dpi = 96;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
-        report = TBaseReport::Create<TRecordingReport>();
+        report = TBaseReport::Create<TParagraphReport>();
         report->Start();
         report->SetFont("Arial", 36);
         memo.BaseReport = report.get();
@@ -105,7 +111,7 @@ TEST_F(MemoBufTest, WrapsAfterTheLastWordThatFits)
         {194, {{"Hello", false}, {"cell Wall", false}, {"aloe", true}}},
         {195, {{"Hello cell", false}, {"Wall", false}, {"aloe", true}}},
         {196, {{"Hello cell", false}, {"Wall", false}, {"aloe", true}}},
-        {197, {{"Hello cell", false}, {"Wall aloe", false}}}, // full before the text's end was read
+        {197, {{"Hello cell", false}, {"Wall aloe", true}}},
     };
     for (const auto& row : rows) {
         memo.SetText("Hello cell Wall aloe");
@@ -144,7 +150,7 @@ TEST_F(MemoBufTest, AWordWiderThanTheLineIsCutBetweenCharacters)
     // A line too narrow for one character still takes one, a whole character.
     setWidth(10);
     memo.SetText("WW\xC3\x80\xC3\x80");
-    EXPECT_EQ(lines(), (Lines{{"W", false}, {"W", false}, {"\xC3\x80", false}, {"\xC3\x80", false}}));
+    EXPECT_EQ(lines(), (Lines{{"W", false}, {"W", false}, {"\xC3\x80", false}, {"\xC3\x80", true}}));
 }
 
 TEST_F(MemoBufTest, FormatBlocksAreKeptApartByPosition)
@@ -387,4 +393,43 @@ TEST_F(MemoBufTest, RefusesToPrintWithoutAReportOrAWidth)
     } catch (const EVeveviVevidev& e) {
         EXPECT_STREQ(e.what(), "TMemoBuf.PrintEnd must be greater than TMemoBuf.PrintStart");
     }
+}
+
+TEST_F(MemoBufTest, ALineEndsAsAParagraphWhenItsOwnTextEndedOne)
+{
+    // "Hello cell" fills the line exactly; its paragraph end is not left for an empty line.
+    setWidth(195);
+    memo.SetText("Hello cell\r\nWall aloe");
+    memo.PrintLines(0, false);
+    ASSERT_EQ(printed(), (std::vector<std::string>{"Hello cell", "Wall", "aloe"}));
+    EXPECT_EQ(report->events, (std::vector<std::string>{"1", "3"}));
+
+    report->runs.clear();
+    report->events.clear();
+    memo.ResetPos();
+    memo.ParagraphPerLine = true;
+    memo.PrintLines(0, false);
+    EXPECT_EQ(report->events, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(MemoBufTest, TheReceiptParagraphWrapsWithinItsWidth)
+{
+    report->SetFont("Arial", 10);
+    memo.SetText("           O sistema registra que, em %cteDataTransmissao% \xC3\xA0s %cteHoraTransmissao%, "
+                 "o formul\xC3\xA1rio foi recebido e reconhecido n%cteNomeInstituicao%.");
+    memo.ReplaceAll("%CTEDATATRANSMISSAO%", "12/12/2026", false);
+    memo.ReplaceAll("%cteHoraTransmissao%", "15:04:05", false);
+    memo.ReplaceAll("%cteNomeInstituicao%", "a Ag\xC3\xAAncia Tirn", false);
+    const std::string text = memo.GetText();
+    EXPECT_EQ(text.find('%'), std::string::npos);
+    setWidth(300);
+    memo.PrintLines(0, false);
+    ASSERT_GT(report->runs.size(), 2u);
+    std::string joined;
+    for (const auto& run : report->runs) {
+        EXPECT_LE(RoundHalfEven(report->TextWidth(run.text) * 96), 300) << run.text;
+        joined += (joined.empty() ? "" : " ") + run.text;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(report->runs[0].text.rfind("           O ", 0), 0u);
 }
