@@ -24,6 +24,11 @@ public:
     void ShadeRect(double, double, double, double) override {}
     void MoveTo(double, double) override {}
     void LineTo(double, double) override {}
+    void Ellipse(double, double, double, double) override {}
+    void RoundRect(double, double, double, double, double, double) override {}
+    void TextRect(const platform::GdiRect&, double, double, const std::string&) override {}
+    // Bytes passed into the document unchanged.
+    void PrintData(const std::string& bytes) override { WriteBytes(bytes); }
     void Tab(int left, int right, int top, int bottom, int shade) override;
 
     std::string ReplaceFileName; // the template

@@ -360,6 +360,19 @@ public:
     // User units; the outputs add the origin. MoveTo remembers LastPenX/Y; LineTo asks CheckPenPosition.
     virtual void MoveTo(double x, double y);
     virtual void LineTo(double x, double y);
+    // Drawing the document outputs also supply (the base raises "Abstract method called."): shapes in
+    // user units, corner sizes of RoundRect in inches; TextRect's rectangle in device pixels.
+    virtual void Ellipse(double, double, double, double) { RaiseReportError("Abstract method called."); }
+    virtual void RoundRect(double, double, double, double, double, double)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    virtual void TextRect(const platform::GdiRect&, double, double, const std::string&)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    // Bytes passed to the output unchanged.
+    virtual void PrintData(const std::string&) { RaiseReportError("Abstract method called."); }
 
     // Pens and brushes (width >= 0 pixels; -1..-10000 hundredths, below that ten-thousandths of an inch).
     virtual void SetPen(TColor color, TPenStyle style, int width, TPenMode mode);

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -249,10 +250,15 @@ void TRTFFiler::WriteText(const std::string& text)
     }
 }
 
-void TRTFFiler::MoveTo(double x, double y)
+bool TRTFFiler::DrawingSuppressed()
 {
     CheckPrinting();
-    if (OutputSuppressed())
+    return OutputSuppressed();
+}
+
+void TRTFFiler::MoveTo(double x, double y)
+{
+    if (DrawingSuppressed())
         return;
     CurrentX = x;
     CurrentY = y;
@@ -264,22 +270,72 @@ void TRTFFiler::MoveTo(double x, double y)
 // starts at the box's bottom-left corner.
 void TRTFFiler::LineTo(double x, double y)
 {
-    CheckPrinting();
-    if (OutputSuppressed())
+    if (DrawingSuppressed())
         return;
     const long dx = TwipsX(std::fabs(x - CurrentX));
     const long dy = TwipsY(std::fabs(y - CurrentY));
     const bool sameWay = (x >= CurrentX) == (y >= CurrentY);
-    const long x1 = 0, y1 = sameWay ? 0 : dy, x2 = dx, y2 = sameWay ? dy : 0;
-    WriteRaw("\r\n{\\*\\do\\dolock\\dobxpage\\dobypage\\dpline");
-    WriteRaw("\\dpptx" + std::to_string(x1) + "\\dppty" + std::to_string(y1) + "\\dpptx" + std::to_string(x2)
-             + "\\dppty" + std::to_string(y2));
-    WriteRaw("\\dpx" + std::to_string(TwipsX(std::min(x, CurrentX) + GetOriginX())) + "\\dpy"
-             + std::to_string(TwipsY(std::min(y, CurrentY) + GetOriginY())) + "\\dpxsize" + std::to_string(dx)
-             + "\\dpysize" + std::to_string(dy));
+    BeginShape("\\dpline");
+    WriteRaw("\\dpptx0\\dppty" + std::to_string(sameWay ? 0 : dy) + "\\dpptx" + std::to_string(dx) + "\\dppty"
+             + std::to_string(sameWay ? dy : 0));
+    WriteShapeBox(CurrentX, CurrentY, x, y);
     WritePen();
     WriteRaw("}");
     MoveTo(x, y);
+}
+
+void TRTFFiler::Ellipse(double x1, double y1, double x2, double y2)
+{
+    WriteClosedShape("\\dpellipse", x1, y1, x2, y2);
+}
+
+// The corner sizes have no keyword: the corners get the reader's own rounding.
+void TRTFFiler::RoundRect(double x1, double y1, double x2, double y2, double, double)
+{
+    WriteClosedShape("\\dprect\\dproundr", x1, y1, x2, y2);
+}
+
+void TRTFFiler::WriteClosedShape(const std::string& kind, double x1, double y1, double x2, double y2)
+{
+    if (DrawingSuppressed())
+        return;
+    BeginShape(kind);
+    WriteShapeBox(x1, y1, x2, y2);
+    WritePen();
+    WriteBrush();
+    WriteRaw("}");
+}
+
+void TRTFFiler::TextRect(const platform::GdiRect& rect, double, double, const std::string& text)
+{
+    if (DrawingSuppressed())
+        return;
+    WriteFontRun();
+    BeginShape("\\dptxbx\\dptxbxmar20");
+    WriteRaw("{\\dptxbxtext {\\f" + std::to_string(FontIndex()) + "\\fs" + std::to_string(RoundHalfEven(FontState.Size * 2))
+             + " " + escaped(text) + "\\par}}");
+    WriteShapeBox(DeviceToUnitsX(rect.left), DeviceToUnitsY(rect.top), DeviceToUnitsX(rect.right),
+                  DeviceToUnitsY(rect.bottom));
+    WriteRaw("\\dplinehollow\\dplinecor0\\dplinecog0\\dplinecob0\\dplinew1"
+             "\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0}");
+}
+
+void TRTFFiler::PrintData(const std::string& bytes)
+{
+    if (!DrawingSuppressed())
+        WriteBytes(bytes);
+}
+
+void TRTFFiler::BeginShape(const std::string& kind)
+{
+    WriteRaw("\r\n{\\*\\do\\dolock\\dobxpage\\dobypage" + kind);
+}
+
+void TRTFFiler::WriteShapeBox(double x1, double y1, double x2, double y2)
+{
+    WriteRaw("\\dpx" + std::to_string(TwipsX(std::min(x1, x2) + GetOriginX())) + "\\dpy"
+             + std::to_string(TwipsY(std::min(y1, y2) + GetOriginY())) + "\\dpxsize"
+             + std::to_string(TwipsX(std::fabs(x2 - x1))) + "\\dpysize" + std::to_string(TwipsY(std::fabs(y2 - y1))));
 }
 
 void TRTFFiler::WritePen()
@@ -289,6 +345,16 @@ void TRTFFiler::WritePen()
     WriteRaw(std::string(lineStyle(pen.Style)) + "\\dplinecor" + std::to_string(colour.red()) + "\\dplinecog"
              + std::to_string(colour.green()) + "\\dplinecob" + std::to_string(colour.blue()) + "\\dplinew"
              + twips(static_cast<double>(pen.Width) / XDPI));
+}
+
+void TRTFFiler::WriteBrush()
+{
+    const TReportBrush& brush = GetBrush();
+    const QColor colour = foundation::ToQColor(brush.Color);
+    static const int patterns[] = {1, 0, 20, 21, 22, 23, 24, 25}; // by TBrushStyle
+    WriteRaw("\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255\\dpfillbgcr" + std::to_string(colour.red())
+             + "\\dpfillbgcg" + std::to_string(colour.green()) + "\\dpfillbgcb" + std::to_string(colour.blue())
+             + "\\dpfillpat" + std::to_string(patterns[brush.Style]));
 }
 
 } // namespace report

@@ -25,6 +25,10 @@ public:
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
     void Tab(int left, int right, int top, int bottom, int shade) override;
+    void Ellipse(double x1, double y1, double x2, double y2) override;
+    void RoundRect(double x1, double y1, double x2, double y2, double, double) override;
+    void TextRect(const platform::GdiRect& rect, double x, double y, const std::string& text) override;
+    void PrintData(const std::string& bytes) override;
 
 protected:
     void EndOfLine() override;
@@ -39,7 +43,12 @@ private:
     std::size_t FontIndex();
     void WriteText(const std::string& text);
     void PrintParagraphText(const std::string& text, std::uint8_t justify);
+    bool DrawingSuppressed();
+    void BeginShape(const std::string& kind);
+    void WriteShapeBox(double x1, double y1, double x2, double y2);
     void WritePen();
+    void WriteBrush();
+    void WriteClosedShape(const std::string& kind, double x1, double y1, double x2, double y2);
     void WriteDocumentParts();
 
     std::vector<std::string> FontTable;

@@ -145,6 +145,24 @@ TEST_F(HtmlFilerTest, TableAttributesReplaceTheInnerTableBorder)
     EXPECT_NE(html.find("z\r\n</font></table>\r\n\r\n</td>\r\n</tr>\r\n</table>\r\n" + Tail), std::string::npos);
 }
 
+TEST_F(HtmlFilerTest, DrawingWritesNothingPageBreaksNeitherAndDataPassesUnchanged)
+{
+    int pages = 0;
+    filer->OnNewPage = [&pages](TReportComponent&) { ++pages; };
+    const std::string html = run([](THTMLFiler& r) {
+        r.ShadeRect(0, 0, 1, 1);
+        r.MoveTo(0, 0);
+        r.LineTo(1, 1);
+        r.Ellipse(0, 0, 1, 1);
+        r.RoundRect(0, 0, 1, 1, 0.1, 0.1);
+        r.TextRect({0, 0, 10, 10}, 0, 0, "t");
+        r.NewPage();
+        r.PrintData("<hr>");
+    });
+    EXPECT_EQ(html, Head + "<hr>" + Tail);
+    EXPECT_EQ(pages, 1);
+}
+
 TEST_F(HtmlFilerTest, ATemplateFramesTheReportAtItsToken)
 {
     filer->ReplaceFileName = folder.write("frame.htm", "<html><body>\r\n<div>head TOKEN tail</div>\n\xE9nd\r\n").string();

@@ -146,6 +146,29 @@ TEST_F(RtfFilerTest, LinesAreDrawingObjectsInTwipsWithThePen)
                        + pen + "}\r\n");
 }
 
+TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushAndTextBoxesCarryTheirFont)
+{
+    const std::string rtf = run([](TRTFFiler& r) {
+        r.SetBrush(0x00FF00, bsDiagCross, nullptr);
+        r.Ellipse(1, 1, 2, 3);
+        r.SetBrush(0x0000FF, bsSolid, nullptr);
+        r.RoundRect(3, 2, 1, 1, 0.1, 0.1);
+        r.TextRect({96, 192, 288, 240}, 0, 0, "a{b}"); // device pixels at 96 per inch
+        r.PrintData("{\\raw}");
+    });
+    const std::string shape = "\r\n{\\*\\do\\dolock\\dobxpage\\dobypage";
+    const std::string pen = "\\dplinesolid\\dplinecor0\\dplinecog0\\dplinecob0\\dplinew15";
+    const std::string white = "\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255";
+    EXPECT_EQ(rtf, Head + shape + "\\dpellipse\\dpx1440\\dpy1440\\dpxsize1440\\dpysize2880" + pen + white
+                       + "\\dpfillbgcr0\\dpfillbgcg255\\dpfillbgcb0\\dpfillpat25}" + shape
+                       + "\\dprect\\dproundr\\dpx1440\\dpy1440\\dpxsize2880\\dpysize1440" + pen + white
+                       + "\\dpfillbgcr255\\dpfillbgcg0\\dpfillbgcb0\\dpfillpat1}" + Plain + shape
+                       + "\\dptxbx\\dptxbxmar20{\\dptxbxtext {\\f0\\fs20 a\\{b\\}\\par}}"
+                         "\\dpx1440\\dpy2880\\dpxsize2880\\dpysize720\\dplinehollow\\dplinecor0\\dplinecog0\\dplinecob0"
+                         "\\dplinew1"
+                       + white + "\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0}{\\raw}}\r\n");
+}
+
 TEST_F(RtfFilerTest, UserUnitsAreConvertedToTwipsRoundingHalvesToEven)
 {
     filer->SetUnits(unPoint);
