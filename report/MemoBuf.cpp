@@ -119,6 +119,19 @@ std::string joinCodes(const std::string& first, const std::string& next)
     return joined + next;
 }
 
+// The report's font stays selected in its canvas while lines are measured, also when a block
+// in the text turns out to be damaged.
+class SelectedFont {
+public:
+    explicit SelectedFont(TBaseReport& report) : report_(report) { report_.SelectCanvasFont(); }
+    ~SelectedFont() { report_.RestoreCanvasFont(); }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    TBaseReport& report_;
+};
+
 } // namespace
 
 TMemoBuf::TMemoBuf()
@@ -393,9 +406,8 @@ void TMemoBuf::GetLine(bool& endOfParagraph, std::string& line)
 {
     TBaseReport& report = Report();
     const int width = LineWidth();
-    report.SelectCanvasFont();
+    const SelectedFont selected(report);
     WrapLine(width, endOfParagraph, line);
-    report.RestoreCanvasFont();
 }
 
 int TMemoBuf::MemoLinesLeft()
@@ -403,15 +415,19 @@ int TMemoBuf::MemoLinesLeft()
     TBaseReport& report = Report();
     const int width = LineWidth();
     SaveState();
-    report.SelectCanvasFont();
     int count = 0;
-    bool ended = false;
-    std::string line;
-    while (Pos < GetSize()) {
-        WrapLine(width, ended, line);
-        ++count;
+    try {
+        const SelectedFont selected(report);
+        bool ended = false;
+        std::string line;
+        while (Pos < GetSize()) {
+            WrapLine(width, ended, line);
+            ++count;
+        }
+    } catch (...) {
+        RestoreState();
+        throw;
     }
-    report.RestoreCanvasFont();
     RestoreState();
     return count;
 }
@@ -460,11 +476,12 @@ void TMemoBuf::PrintLines(int lines, bool printTabs)
     bool previousEnded = false;
     for (int i = 0; lines > 0 ? i < lines : Pos < GetSize(); ++i) {
         SaveState();
-        report.SelectCanvasFont();
         bool ended = false;
         std::string line;
-        WrapLine(width, ended, line);
-        report.RestoreCanvasFont();
+        {
+            const SelectedFont selected(report);
+            WrapLine(width, ended, line);
+        }
         if (HasItems() && report.LineHeightMethod == lhmFont) {
             const double height = FormattedTextHeight(report, line);
             if (limited) {

@@ -433,3 +433,14 @@ TEST_F(MemoBufTest, TheReceiptParagraphWrapsWithinItsWidth)
     EXPECT_EQ(joined, text);
     EXPECT_EQ(report->runs[0].text.rfind("           O ", 0), 0u);
 }
+
+TEST_F(MemoBufTest, ADamagedBlockLeavesTheMemoWhereItWas)
+{
+    memo.SetText("Hello \x01Zbig\x04" "cell");
+    EXPECT_ANY_THROW(memo.MemoLinesLeft());
+    EXPECT_EQ(memo.GetPos(), 0);
+    memo.PrintStart = 0;
+    memo.PrintEnd = 10;
+    EXPECT_ANY_THROW(memo.PrintLines(0, false));
+    EXPECT_TRUE(report->runs.empty());
+}
