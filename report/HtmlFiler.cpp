@@ -1,6 +1,8 @@
 // HTML output: each text call becomes mark-up as the report's events produce it, inside the document head and tail or a template.
 #include "HtmlFiler.h"
 
+#include "ReportFormat.h"
+
 #include "platform/Cp1252.h"
 #include "platform/Formatting.h"
 
@@ -112,11 +114,25 @@ void THTMLFiler::WriteFontClose()
     RestoreCanvasFont();
 }
 
+// Format blocks in the text change the font between runs instead of showing as characters.
 void THTMLFiler::WriteRun(const std::string& html)
 {
-    WriteFontOpen();
-    WriteRaw(html);
-    WriteFontClose();
+    if (html.find(FormatBlockStart) == std::string::npos) {
+        WriteFontOpen();
+        WriteRaw(html);
+        WriteFontClose();
+        return;
+    }
+    std::size_t position = 0;
+    while (position < html.size()) {
+        std::string run;
+        ProcessFormatBlock(*this, html, position, run);
+        if (run.empty())
+            continue;
+        WriteFontOpen();
+        WriteRaw(run);
+        WriteFontClose();
+    }
 }
 
 void THTMLFiler::WriteCell(const std::string& tag, const std::string& html)

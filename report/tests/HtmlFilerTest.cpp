@@ -1,6 +1,7 @@
 // Tests of the HTML output: whole small documents compared with mark-up written out by hand.
 #include "report/HtmlFiler.h"
 #include "report/PrintDevice.h"
+#include "report/ReportFormat.h"
 
 #include "FakePrinterBackend.h"
 
@@ -62,6 +63,20 @@ TEST_F(HtmlFilerTest, TitleAndTextAreEscapedAndWrittenAsWindows1252)
     const std::string html = run([](THTMLFiler& r) { r.PrintLn("a<b>&c ação €"); });
     EXPECT_EQ(html, "<html>\r\n\r\n<head>\r\n  <title> R&amp;D &lt;1&gt; </title>\r\n</head>\r\n\r\n<body>\r\n\r\n"
                     "<font size=\"2\">a&lt;b&gt;&amp;c a\xE7\xE3o \x80</font>\r\n<p class=\"r\">\r\n"
+                        + Tail);
+}
+
+TEST_F(HtmlFilerTest, FormatBlocksBecomeFontRunsInsteadOfText)
+{
+    const std::string html = run([](THTMLFiler& r) {
+        r.PrintLn(std::string("a") + FormatBlockStart + "B1" + FormatSeparator + "Z14" + FormatBlockEnd + "b"
+                  + FormatBlockStart + "R" + FormatBlockEnd);
+        r.PrintCenter(std::string("c") + FormatBlockStart + "I1" + FormatBlockEnd + "d", 1);
+    });
+    EXPECT_EQ(html, Head + "<font size=\"2\">a</font><b><font size=\"4\">b</font></b>" + NewParagraph
+                        + "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"192\">\r\n<tr>\r\n"
+                          "<td align=\"center\"><font size=\"2\">c</font><i><font size=\"2\">d\r\n</font></i></td>\r\n"
+                          "</tr>\r\n</table>\r\n"
                         + Tail);
 }
 
