@@ -3,6 +3,8 @@
 
 #include "ReportFormat.h"
 
+#include "platform/Cp1252.h"
+
 #include <QChar>
 #include <algorithm>
 #include <cstring>
@@ -177,9 +179,10 @@ void TMemoBuf::SetData(const char* data, std::size_t length)
     }
 }
 
+// Rich text is Windows-1252, as its escaped characters are.
 void TMemoBuf::SetRTF(const char* rich, std::size_t length)
 {
-    const std::string converted = ConvertRTFToFormatCodes(rich, length);
+    const std::string converted = platform::cp1252ToUtf8(ConvertRTFToFormatCodes(rich, length));
     SetData(converted.data(), converted.size());
 }
 

@@ -264,12 +264,13 @@ TEST_F(MemoBufTest, LoadsFromStreamsAndRichText)
     memo.LoadFromStream(stream, 0);
     EXPECT_EQ(memo.GetText(), " cell");
 
-    const std::string rich = "{\\rtf1 {\\b Hi}}";
+    const std::string rich = "{\\rtf1 {\\b Hi} a\\'e7\\'e3o}";
     memo.LoadAsRTF = true;
     memo.SetText(rich);
     EXPECT_FALSE(memo.LoadAsRTF);
     EXPECT_EQ(FormattedTextLength(memo.GetText()), memo.GetText().size());
     EXPECT_NE(memo.GetText().find("Hi"), std::string::npos);
+    EXPECT_NE(memo.GetText().find("a\xC3\xA7\xC3\xA3o"), std::string::npos);
     EXPECT_TRUE(memo.HasItems());
 }
 
