@@ -286,7 +286,6 @@ std::string TMemoBuf::GetWord()
     int start = Pos;
     while (Pos < size && Pos - start < MaxRun && isBlank(Buffer[Pos]))
         ++Pos;
-    WordStart = Pos;
     if (NewLine) {
         // A wrapped line drops the blanks it starts with; a paragraph's first line keeps them.
         if (!NewParagraph && !KeepSpaces)
@@ -341,6 +340,7 @@ void TMemoBuf::WrapLine(int width, bool& endOfParagraph, std::string& line)
         const int measured = MeasureLine(candidate);
         if (measured > width) {
             Pos = kept;
+            endOfParagraph = TakeLineEnd();
             break;
         }
         raw += word;
@@ -356,13 +356,13 @@ void TMemoBuf::WrapLine(int width, bool& endOfParagraph, std::string& line)
     }
 }
 
-// A full line that the paragraph's end (or the text's) follows ends there, instead of leaving an
-// empty line behind it.
+// A full line that the paragraph's end, or only blanks before the text's end, follow ends there
+// instead of leaving an empty line behind it.
 bool TMemoBuf::TakeLineEnd()
 {
     const int full = Pos;
     const std::string next = GetWord();
-    if (next.empty() || next == "\r")
+    if (next == "\r" || (Pos >= GetSize() && next.find_first_not_of(" \t") == std::string::npos))
         return true;
     Pos = full;
     return false;

@@ -88,7 +88,6 @@ private:
     bool CaseMatters = false;
     std::vector<TFormatItem> Items;
     bool ReplaceItem = false;
-    int WordStart = 0;
     int SavedPos = 0;
     bool SavedNewParagraph = true;
     bool SavedNewLine = true;

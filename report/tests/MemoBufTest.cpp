@@ -128,6 +128,15 @@ TEST_F(MemoBufTest, EveryLineEndKindEndsAParagraph)
     EXPECT_EQ(lines(), (Lines{{"Hello", true}, {"cell", true}, {"Wall", true}, {"aloe", true}}));
     memo.SetText("a\r\n\r\nc");
     EXPECT_EQ(lines(), (Lines{{"a", true}, {"", true}, {"c", true}}));
+    // A line that is full, or too full for the blanks that end the text, ends the text itself.
+    setWidth(195);
+    memo.SetText("Hello cell\r\n");
+    EXPECT_EQ(lines(), (Lines{{"Hello cell", true}}));
+    memo.SetText("Hello cell   ");
+    EXPECT_EQ(lines(), (Lines{{"Hello cell", true}}));
+    setWidth(115);
+    memo.SetText("Hello   ");
+    EXPECT_EQ(lines(), (Lines{{"Hello", true}}));
 }
 
 TEST_F(MemoBufTest, WrappedLinesDropLeadingBlanksUnlessKept)
