@@ -433,7 +433,9 @@ TEST_F(MemoBufTest, TheReceiptParagraphWrapsWithinItsWidth)
     const std::string text = memo.GetText();
     EXPECT_EQ(text.find('%'), std::string::npos);
     setWidth(300);
-    memo.PrintLines(0, false);
+    memo.BaseReport = nullptr;
+    report->PrintMemo(memo, 0, false);
+    EXPECT_EQ(memo.BaseReport, report.get());
     ASSERT_GT(report->runs.size(), 2u);
     std::string joined;
     for (const auto& run : report->runs) {
