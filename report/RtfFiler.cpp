@@ -171,6 +171,31 @@ void TRTFFiler::Tab(int left, int right, int top, int bottom, int shade)
     WriteRaw("\\tab ");
 }
 
+// The memo becomes indented paragraphs that the reader wraps itself: its wrapped lines run on in
+// one paragraph, keeping the blank at each break so that the words stay apart.
+void TRTFFiler::PrintMemo(TBaseMemoBuf& memo, int lines, bool printTabs)
+{
+    CheckPrinting();
+    if (!OutputSuppressed()) {
+        WriteParagraphStart(memo.Justify);
+        WriteRaw("\\li" + twips(UnitsToInchesX(memo.PrintStart) - MarginLeftX) + "\\ri"
+                 + twips(MarginRightX - UnitsToInchesX(memo.PrintEnd)) + " ");
+    }
+    struct Restore {
+        TBaseMemoBuf& memo;
+        bool paragraphPerLine = memo.ParagraphPerLine;
+        bool keepSpaces = memo.KeepSpaces;
+        ~Restore()
+        {
+            memo.ParagraphPerLine = paragraphPerLine;
+            memo.KeepSpaces = keepSpaces;
+        }
+    } restore{memo};
+    memo.ParagraphPerLine = false;
+    memo.KeepSpaces = true;
+    TBaseReport::PrintMemo(memo, lines, printTabs);
+}
+
 void TRTFFiler::WriteParagraphStart(std::uint8_t justify)
 {
     if (PageSettingsPending)

@@ -29,6 +29,7 @@ public:
     void RoundRect(double x1, double y1, double x2, double y2, double, double) override;
     void TextRect(const platform::GdiRect& rect, double x, double y, const std::string& text) override;
     void PrintData(const std::string& bytes) override;
+    void PrintMemo(TBaseMemoBuf& memo, int lines, bool printTabs) override;
 
 protected:
     void EndOfLine() override;

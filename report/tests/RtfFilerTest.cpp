@@ -1,4 +1,5 @@
 // Tests of the RTF output: whole small documents compared with texts written out by hand.
+#include "report/MemoBuf.h"
 #include "report/PrintDevice.h"
 #include "report/ReportFormat.h"
 #include "report/RtfFiler.h"
@@ -167,6 +168,30 @@ TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushAndTextBoxesCarryThei
                          "\\dpx1440\\dpy2880\\dpxsize2880\\dpysize720\\dplinehollow\\dplinecor0\\dplinecog0\\dplinecob0"
                          "\\dplinew1"
                        + white + "\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0}{\\raw}}\r\n");
+}
+
+TEST_F(RtfFilerTest, AMemoIsAnIndentedParagraphWhoseWrappedLinesRunOn)
+{
+    filer->SetMarginLeft(0.5);
+    filer->SetMarginRight(1);
+    TMemoBuf memo;
+    memo.SetText("um dois tres quatro cinco seis sete oito nove dez\r\nfim");
+    memo.PrintStart = 1;
+    memo.PrintEnd = 2; // narrow: the first paragraph wraps
+    memo.Justify = pjBlock;
+    const std::string rtf = run([&memo](TRTFFiler& r) { r.PrintMemo(memo, 0, false); });
+    const std::size_t body = rtf.find("\\pard");
+    ASSERT_NE(body, std::string::npos);
+    // Indents from the margins: 1 - 0.5 and (8.5 - 1) - 2 inches.
+    EXPECT_EQ(rtf.substr(body, 26), "\\pard\\qj \\li720\\ri7920 \\f0");
+    std::string text;
+    for (std::size_t at = body; (at = rtf.find("nosupersub ", at)) != std::string::npos;) {
+        at += 11;
+        text += rtf.substr(at, rtf.find_first_of("\\", at) - at);
+    }
+    EXPECT_EQ(text, "um dois tres quatro cinco seis sete oito nove dezfim");
+    EXPECT_EQ(rtf.find("\\par ") < rtf.find("fim") && rtf.find("\\par ") > rtf.find("dez"), true) << rtf;
+    EXPECT_FALSE(memo.KeepSpaces);
 }
 
 TEST_F(RtfFilerTest, UserUnitsAreConvertedToTwipsRoundingHalvesToEven)
