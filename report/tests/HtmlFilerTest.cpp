@@ -1,15 +1,11 @@
 // Tests of the HTML output: whole small documents compared with mark-up written out by hand.
 #include "report/HtmlFiler.h"
-#include "report/PrintDevice.h"
 #include "report/ReportFormat.h"
 
-#include "FakePrinterBackend.h"
+#include "DocumentFilerTest.h"
 
 #include "testsupport/ModalAnswerer.h"
-#include "testsupport/TestFolder.h"
 
-#include <QDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -20,27 +16,13 @@ const std::string Head = "<html>\r\n\r\n<body>\r\n\r\n";
 const std::string Tail = "\r\n\r\n</body>\r\n</html>\r\n";
 const std::string NewParagraph = "\r\n<p>\r\n";
 
-class HtmlFilerTest : public ::testing::Test {
+class HtmlFilerTest : public report::testing::DocumentFilerTest<THTMLFiler> {
 protected:
     void SetUp() override
     {
-        ResetReportDevice(
-            std::make_unique<report::testing::FakePrinterBackend>(std::make_shared<report::testing::FakePrintSystem>()));
-        filer = TBaseReport::Create<THTMLFiler>();
-        filer->StreamMode = smFile;
-        filer->FileName = (folder / "out.htm").string();
+        DocumentFilerTest::SetUp();
         filer->Title = "";
     }
-
-    std::string run(const std::function<void(THTMLFiler&)>& print)
-    {
-        filer->OnPrint = [print](TReportComponent& sender) { print(static_cast<THTMLFiler&>(sender)); };
-        filer->Execute();
-        return testsupport::readFile(filer->FileName);
-    }
-
-    testsupport::TestFolder folder;
-    std::unique_ptr<THTMLFiler> filer;
 };
 
 TEST_F(HtmlFilerTest, LeftTextsAreInlineRunsAndEachLineEndsWithAParagraph)

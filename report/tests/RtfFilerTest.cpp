@@ -1,15 +1,11 @@
 // Tests of the RTF output: whole small documents compared with texts written out by hand.
 #include "report/MemoBuf.h"
-#include "report/PrintDevice.h"
 #include "report/ReportFormat.h"
 #include "report/RtfFiler.h"
 
-#include "FakePrinterBackend.h"
-
-#include "testsupport/TestFolder.h"
+#include "DocumentFilerTest.h"
 
 #include <QBuffer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -21,26 +17,7 @@ const std::string Head = "{\\rtf1\\ansi\r\n{\\fonttbl\r\n{\\f0\\fcharset0\\fprq0
 const std::string Page = "\\paperw12240\\paperh15840\\margl0\\margr0\\margt0\\margb0";
 const std::string Plain = "\\f0\\fs20\\b0\\i0\\ul0\\strike0\\nosupersub ";
 
-class RtfFilerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(std::make_shared<report::testing::FakePrintSystem>()));
-        filer = TBaseReport::Create<TRTFFiler>();
-        filer->StreamMode = smFile;
-        filer->FileName = (folder / "out.rtf").string();
-    }
-
-    std::string run(const std::function<void(TRTFFiler&)>& print)
-    {
-        filer->OnPrint = [print](TReportComponent& sender) { print(static_cast<TRTFFiler&>(sender)); };
-        filer->Execute();
-        return testsupport::readFile(filer->FileName);
-    }
-
-    testsupport::TestFolder folder;
-    std::unique_ptr<TRTFFiler> filer;
-};
+class RtfFilerTest : public report::testing::DocumentFilerTest<TRTFFiler> {};
 
 TEST_F(RtfFilerTest, OneLeftLineIsAParagraphWithItsFontRunAndEscapedText)
 {
