@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -373,6 +374,10 @@ public:
     }
     // Bytes passed to the output unchanged.
     virtual void PrintData(const std::string&) { RaiseReportError("Abstract method called."); }
+    // Shapes in user units; the outputs add the origin.
+    virtual void Rectangle(double x1, double y1, double x2, double y2);
+    virtual void Polygon(const std::vector<QPointF>& points);
+    virtual void Polyline(const std::vector<QPointF>& points);
 
     // Pens and brushes (width >= 0 pixels; -1..-10000 hundredths, below that ten-thousandths of an inch).
     virtual void SetPen(TColor color, TPenStyle style, int width, TPenMode mode);
@@ -486,8 +491,9 @@ protected:
     TPrintDevice& Device() const;
 
     // The shared parts of every output's Start, Finish and NewPage; the output passes what it
-    // does itself. A failure to open ends the run: AbortStart raises the silent abort.
-    void BeginRun(const std::function<void()>& openOutput);
+    // does itself. A failure to open ends the run: AbortStart raises the silent abort. beginPage
+    // runs once page 1 is counted, before its page-start handlers.
+    void BeginRun(const std::function<void()>& openOutput, const std::function<void()>& beginPage = nullptr);
     void EndRun(const std::function<void()>& closeOutput);
     // The footer and page-end handlers, then the output's own switch around the base NewPage,
     // then the page-start handlers, OnNewPage and the header.

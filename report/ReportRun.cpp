@@ -107,6 +107,21 @@ void TBaseReport::LineTo(double, double)
     abstractOperation();
 }
 
+void TBaseReport::Rectangle(double, double, double, double)
+{
+    abstractOperation();
+}
+
+void TBaseReport::Polygon(const std::vector<QPointF>&)
+{
+    abstractOperation();
+}
+
+void TBaseReport::Polyline(const std::vector<QPointF>&)
+{
+    abstractOperation();
+}
+
 void TBaseReport::Execute()
 {
     InitReport();
@@ -140,7 +155,7 @@ void TBaseReport::RunEvents()
         NewPage();
 }
 
-void TBaseReport::BeginRun(const std::function<void()>& openOutput)
+void TBaseReport::BeginRun(const std::function<void()>& openOutput, const std::function<void()>& beginPage)
 {
     InitReport();
     CheckNotPrinting();
@@ -159,6 +174,8 @@ void TBaseReport::BeginRun(const std::function<void()>& openOutput)
     CurrentPage = 1;
     PageSkipped = !(PageSelected(1) && !Aborted);
     UpdateStatus();
+    if (beginPage)
+        beginPage();
     if (Aborted)
         return;
     CallHandlerList(phPageStart);

@@ -1,0 +1,138 @@
+// The report output that records a whole report as a report stream while the report's events run.
+#pragma once
+
+#include "ReportStream.h"
+#include "report/ReportBase.h"
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+
+namespace report {
+
+// Text and fonts are measured on the printer's device, so the recorded layout is the printer's.
+// Drawing state (pen, brush, font) is recorded only where it differs from what was written last;
+// each page record starts with the whole state, so any page plays alone.
+class TReportFiler : public TBaseReport {
+public:
+    TReportFiler();
+    ~TReportFiler() override;
+
+    TAccuracyMethod AccuracyMethod = amAppearance;
+    // Written by smFile; the temporary file after an smTempFile run; where smMemory saves to.
+    std::string FileName;
+    TStreamMode StreamMode = smMemory;
+    // The caller's stream for smUser; the filer neither creates nor frees it.
+    QIODevice* Stream = nullptr;
+
+    void Start() override;
+    void Finish() override;
+    void NewPage() override;
+    void UncountPage() override;
+    platform::GdiCanvas& GetCanvas() override;
+
+    void FontChanged() override;
+    void SetFrameMode(std::uint8_t mode) override;
+    void SetBKColor(TColor color) override;
+    void SetScaleX(double percent) override;
+    void SetScaleY(double percent) override;
+    void SetTextBKMode(TBKMode mode) override;
+    void SetOrientation(TOrientation orientation) override;
+    bool SelectBin(const std::string& name) override;
+    void UpdateLineHeight() override;
+    void OutputToPreviewOnly() override;
+    void OutputToPrinterOnly() override;
+    void OutputToBoth() override;
+
+    void PrintCenter(const std::string& text, double x) override;
+    void PrintLeft(const std::string& text, double x) override;
+    void PrintRight(const std::string& text, double x) override;
+    void PrintBlock(const std::string& text, double x, double width) override;
+    void ShadeRect(double x1, double y1, double x2, double y2) override;
+    void MoveTo(double x, double y) override;
+    void LineTo(double x, double y) override;
+    void Rectangle(double x1, double y1, double x2, double y2) override;
+    // An empty list of points is refused.
+    void Polygon(const std::vector<QPointF>& points) override;
+    void Polyline(const std::vector<QPointF>& points) override;
+
+private:
+    struct FontRecord {
+        std::string Name;
+        TColor Color = 0;
+        std::uint8_t Pitch = 0;
+        std::uint8_t Charset = 0;
+        double Height = 0;
+        bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+        bool Superscript = false, Subscript = false;
+        std::int16_t Rotation = 0;
+        std::uint8_t Align = 0;
+    };
+
+    void OpenOutput();
+    void CloseOutput();
+    void ReleaseOutput();
+    void WriteFileHeader();
+    void CountPage();
+    void BeginPageRecord();
+    void EndPageRecord(bool last);
+    void PatchPageCount();
+
+    // True while a command may be recorded: printing, not suspended, output not suppressed.
+    bool Recording() const;
+    // CheckPrinting, then Recording; drawing state is brought up to date for the command.
+    bool BeginCommand();
+    void EndCommand();
+    void WriteXY(double x, double y);
+    void WritePoints(std::uint8_t code, const std::vector<QPointF>& points);
+    void RecordText(std::uint8_t code, const std::string& text, double x);
+    bool RecordAsBlock(const std::string& text, double x, int alignment);
+    void WriteState(std::uint8_t code);
+    void WriteBrushChanges();
+    void WritePenChanges();
+    void WriteFontChanges();
+    double SampleWidth();
+    void WriteOutputCode(std::uint8_t code);
+
+    std::int32_t Position() const;
+    void FlushBuffer();
+    void PatchLong(std::int32_t position, std::int32_t value);
+    void PatchBytes(std::int32_t position, const std::string& bytes);
+
+    TStreamRecordWriter buffer_;
+    std::int64_t bufferBase_ = 0; // the output position the buffer's first byte goes to
+    QIODevice* output_ = nullptr;
+    std::unique_ptr<QIODevice> ownOutput_;
+    QByteArray memory_;
+
+    bool suspended_ = false;
+    bool forceState_ = false;
+    bool pageOpen_ = false; // a page record is written and not yet closed
+    std::uint8_t outputCode_ = scOutputBoth; // the selection the report asked for last
+    std::uint8_t lastOutputCode_ = scOutputBoth;
+    TColor lastBrushColor_ = 0;
+    std::uint8_t lastBrushStyle_ = 0;
+    bool lastBrushBitmap_ = false;
+    TReportPen lastPen_;
+    double lastPenWidth_ = 0;
+    FontRecord lastFont_;
+    double penX_ = 0, penY_ = 0; // user units, as MoveTo got them
+
+    std::vector<std::int32_t> pageRecords_; // positions of the page records written
+    std::int32_t forwardLinkPos_ = 0;
+    std::int32_t pageCountPos_ = 0;
+    std::int32_t pagesWritten_ = 0;
+    std::int32_t pageSequence_ = 0;
+
+    QImage canvasImage_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<platform::GdiCanvas> canvas_;
+};
+
+} // namespace report
