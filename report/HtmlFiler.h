@@ -25,6 +25,9 @@ public:
     void MoveTo(double, double) override {}
     void LineTo(double, double) override {}
     void Ellipse(double, double, double, double) override {}
+    void Rectangle(double, double, double, double) override {}
+    void Polygon(const std::vector<QPointF>&) override {}
+    void Polyline(const std::vector<QPointF>&) override {}
     void RoundRect(double, double, double, double, double, double) override {}
     void TextRect(const platform::GdiRect&, double, double, const std::string&) override {}
     // Bytes passed into the document unchanged.

@@ -314,6 +314,11 @@ void TRTFFiler::Ellipse(double x1, double y1, double x2, double y2)
     WriteClosedShape("\\dpellipse", x1, y1, x2, y2);
 }
 
+void TRTFFiler::Rectangle(double x1, double y1, double x2, double y2)
+{
+    WriteClosedShape("\\dprect", x1, y1, x2, y2);
+}
+
 // The corner sizes have no keyword: the corners get the reader's own rounding.
 void TRTFFiler::RoundRect(double x1, double y1, double x2, double y2, double, double)
 {

@@ -26,6 +26,9 @@ public:
     void LineTo(double x, double y) override;
     void Tab(int left, int right, int top, int bottom, int shade) override;
     void Ellipse(double x1, double y1, double x2, double y2) override;
+    void Rectangle(double x1, double y1, double x2, double y2) override;
+    void Polygon(const std::vector<QPointF>&) override { CheckPrinting(); }
+    void Polyline(const std::vector<QPointF>&) override { CheckPrinting(); }
     void RoundRect(double x1, double y1, double x2, double y2, double, double) override;
     void TextRect(const platform::GdiRect& rect, double x, double y, const std::string& text) override;
     void PrintData(const std::string& bytes) override;

@@ -151,6 +151,9 @@ TEST_F(HtmlFilerTest, DrawingWritesNothingPageBreaksNeitherAndDataPassesUnchange
         r.MoveTo(0, 0);
         r.LineTo(1, 1);
         r.Ellipse(0, 0, 1, 1);
+        r.Rectangle(0, 0, 1, 1);
+        r.Polygon({{0, 0}, {1, 1}, {0, 1}});
+        r.Polyline({{0, 0}, {1, 1}});
         r.RoundRect(0, 0, 1, 1, 0.1, 0.1);
         r.TextRect({0, 0, 10, 10}, 0, 0, "t");
         r.NewPage();

@@ -124,7 +124,7 @@ TEST_F(RtfFilerTest, LinesAreDrawingObjectsInTwipsWithThePen)
                        + pen + "}\r\n");
 }
 
-TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushAndTextBoxesCarryTheirFont)
+TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushPolygonsAreLeftOutAndTextBoxesCarryTheirFont)
 {
     const std::string rtf = run([](TRTFFiler& r) {
         r.SetBrush(0x00FF00, bsDiagCross, nullptr);
@@ -132,6 +132,9 @@ TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushAndTextBoxesCarryThei
         r.SetBrush(0x0000FF, bsSolid, nullptr);
         r.RoundRect(3, 2, 1, 1, 0.1, 0.1);
         r.TextRect({96, 192, 288, 240}, 0, 0, "a{b}"); // device pixels at 96 per inch
+        r.Rectangle(2, 2, 1, 1);
+        r.Polygon({{0, 0}, {1, 1}, {0, 1}});
+        r.Polyline({{0, 0}, {1, 1}});
         r.PrintData("{\\raw}");
     });
     const std::string shape = "\r\n{\\*\\do\\dolock\\dobxpage\\dobypage";
@@ -144,7 +147,9 @@ TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushAndTextBoxesCarryThei
                        + "\\dptxbx\\dptxbxmar20{\\dptxbxtext {\\f0\\fs20 a\\{b\\}\\par}}"
                          "\\dpx1440\\dpy2880\\dpxsize2880\\dpysize720\\dplinehollow\\dplinecor0\\dplinecog0\\dplinecob0"
                          "\\dplinew1"
-                       + white + "\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0}{\\raw}}\r\n");
+                       + white + "\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255\\dpfillpat0}" + shape
+                       + "\\dprect\\dpx1440\\dpy1440\\dpxsize1440\\dpysize1440" + pen + white
+                       + "\\dpfillbgcr255\\dpfillbgcg0\\dpfillbgcb0\\dpfillpat1}{\\raw}}\r\n");
 }
 
 TEST_F(RtfFilerTest, AMemoIsAnIndentedParagraphWhoseWrappedLinesRunOn)
