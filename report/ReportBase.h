@@ -378,6 +378,13 @@ public:
     virtual void Rectangle(double x1, double y1, double x2, double y2);
     virtual void Polygon(const std::vector<QPointF>& points);
     virtual void Polyline(const std::vector<QPointF>& points);
+    // A bitmap from (x, y), each bitmap pixel drawn as factorX by factorY device pixels.
+    virtual void PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap);
+    virtual void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap);
+    // The graphics registry of a recorded report, by which a picture is stored once; index 1 to 10.
+    virtual void RegisterGraphic(int) {}
+    virtual void ReuseGraphic(int) {}
+    virtual void UnregisterGraphic(int) {}
 
     // Pens and brushes (width >= 0 pixels; -1..-10000 hundredths, below that ten-thousandths of an inch).
     virtual void SetPen(TColor color, TPenStyle style, int width, TPenMode mode);

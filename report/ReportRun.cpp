@@ -122,6 +122,16 @@ void TBaseReport::Polyline(const std::vector<QPointF>&)
     abstractOperation();
 }
 
+void TBaseReport::PrintBitmap(double, double, double, double, const QImage&)
+{
+    abstractOperation();
+}
+
+void TBaseReport::PrintBitmapRect(double, double, double, double, const QImage&)
+{
+    abstractOperation();
+}
+
 void TBaseReport::Execute()
 {
     InitReport();

@@ -67,6 +67,8 @@ void TReportFiler::Start()
     forwardLinkPos_ = pageCountPos_ = 0;
     pagesWritten_ = pageSequence_ = 0;
     pageOpen_ = false;
+    graphicSlots_.fill(0);
+    lastGraphicPos_ = pendingReuse_ = 0;
     BeginRun(
         [this] {
             OpenOutput();
@@ -120,6 +122,7 @@ void TReportFiler::UncountPage()
     pageOpen_ = false;
     --pagesWritten_;
     --pageSequence_;
+    ForgetGraphicsFrom(start);
     forwardLinkPos_ = pageRecords_.empty() ? 0 : pageRecords_.back() + ForwardLinkOffset;
 }
 
@@ -455,7 +458,7 @@ void TReportFiler::WriteBrushChanges()
     if (!brush.Bitmap.isNull()) {
         buffer_.WriteByte(scBrushBitmap);
         buffer_.WriteByte(1);
-        buffer_.WriteGraphic(gkBitmap, BitmapBytes(brush.Bitmap));
+        WriteGraphic(gkBitmap, BitmapBytes(brush.Bitmap));
         lastBrushBitmap_ = true;
     } else if (lastBrushBitmap_ || forceState_) {
         buffer_.WriteByte(scBrushBitmap);
@@ -751,6 +754,79 @@ void TReportFiler::WritePoints(std::uint8_t code, const std::vector<QPointF>& po
     buffer_.WriteBytes(operands.Bytes());
     EndCommand();
     platform::processPendingEvents();
+}
+
+// ---- graphics ----
+
+void TReportFiler::WriteGraphic(std::uint8_t kind, const std::string& data)
+{
+    if (pendingReuse_ != 0) {
+        lastGraphicPos_ = pendingReuse_;
+        buffer_.WriteGraphicReference(kind, pendingReuse_);
+        pendingReuse_ = 0;
+        return;
+    }
+    lastGraphicPos_ = static_cast<std::int32_t>(bufferBase_) + buffer_.WriteGraphic(kind, data);
+}
+
+void TReportFiler::PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scPrintBitmap);
+    WriteGraphic(gkBitmap, BitmapBytes(bitmap));
+    WriteXY(x, y);
+    buffer_.WriteSingle(factorX);
+    buffer_.WriteSingle(factorY);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scPrintBitmapRect);
+    WriteGraphic(gkBitmap, BitmapBytes(bitmap));
+    WriteXY(x1, y1);
+    WriteXY(x2, y2);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+std::int32_t& TReportFiler::GraphicSlot(const char* operation, int index)
+{
+    if (index < 1 || index > static_cast<int>(graphicSlots_.size()))
+        RaiseReportError(std::string(operation) + ": Index must be between 1 and "
+                         + std::to_string(graphicSlots_.size()));
+    return graphicSlots_[static_cast<std::size_t>(index - 1)];
+}
+
+void TReportFiler::RegisterGraphic(int index)
+{
+    GraphicSlot("RegisterGraphic", index) = lastGraphicPos_;
+}
+
+void TReportFiler::ReuseGraphic(int index)
+{
+    pendingReuse_ = GraphicSlot("ReuseGraphic", index);
+}
+
+void TReportFiler::UnregisterGraphic(int index)
+{
+    GraphicSlot("UnregisterGraphic", index) = 0;
+}
+
+// Graphics of a page taken back are gone: nothing may refer to them any more.
+void TReportFiler::ForgetGraphicsFrom(std::int32_t position)
+{
+    for (std::int32_t& slot : graphicSlots_)
+        if (slot >= position)
+            slot = 0;
+    if (lastGraphicPos_ >= position)
+        lastGraphicPos_ = 0;
+    if (pendingReuse_ >= position)
+        pendingReuse_ = 0;
 }
 
 } // namespace report

@@ -61,6 +61,12 @@ public:
     // An empty list of points is refused.
     void Polygon(const std::vector<QPointF>& points) override;
     void Polyline(const std::vector<QPointF>& points) override;
+    void PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap) override;
+    void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap) override;
+    // Slot i takes the graphic written last; after ReuseGraphic(i) the next graphic refers to it.
+    void RegisterGraphic(int index) override;
+    void ReuseGraphic(int index) override;
+    void UnregisterGraphic(int index) override;
 
 private:
     struct FontRecord {
@@ -99,6 +105,9 @@ private:
     void WriteFontChanges();
     double SampleWidth();
     void WriteOutputCode(std::uint8_t code);
+    void WriteGraphic(std::uint8_t kind, const std::string& data);
+    std::int32_t& GraphicSlot(const char* operation, int index);
+    void ForgetGraphicsFrom(std::int32_t position);
 
     std::int32_t Position() const;
     void FlushBuffer();
@@ -124,6 +133,9 @@ private:
     FontRecord lastFont_;
     double penX_ = 0, penY_ = 0; // user units, as MoveTo got them
 
+    std::array<std::int32_t, 10> graphicSlots_{}; // positions of size fields; 0 = empty
+    std::int32_t lastGraphicPos_ = 0;
+    std::int32_t pendingReuse_ = 0; // what the next graphic refers to; 0 = none
     std::vector<std::int32_t> pageRecords_; // positions of the page records written
     std::int32_t forwardLinkPos_ = 0;
     std::int32_t pageCountPos_ = 0;

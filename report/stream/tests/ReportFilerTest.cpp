@@ -423,3 +423,62 @@ TEST_F(ReportFilerTest, OutputThatCannotBeOpened)
     EXPECT_FALSE(printed);
     EXPECT_FALSE(filer->Printing);
 }
+
+TEST_F(ReportFilerTest, RegisteredGraphicIsStoredOnce)
+{
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    std::string failure;
+    const std::string bytes = record(
+        [&](TBaseReport& r) {
+            if (r.CurrentPage > 1)
+                r.ReuseGraphic(1);
+            r.PrintBitmapRect(1, 1, 2, 2, logo);
+            if (r.CurrentPage == 1) {
+                r.RegisterGraphic(1);
+                failure = failureOf([&] { r.RegisterGraphic(11); });
+            }
+            if (r.CurrentPage == 3) {
+                // An empty slot leaves the next graphic whole.
+                r.ReuseGraphic(2);
+                r.PrintBitmapRect(3, 3, 4, 4, logo);
+            }
+        },
+        3);
+    EXPECT_EQ(failure, "RegisterGraphic: Index must be between 1 and 10");
+
+    std::vector<bool> references;
+    TReportStreamReader reader(bytes);
+    reader.ReadHeader();
+    for (std::int32_t next = static_cast<std::int32_t>(reader.Position()); next != 0;) {
+        reader.Seek(next);
+        next = reader.ReadPageRecord().ForwardLink;
+        for (TStreamCommand c = reader.ReadCommand(); c.Code != scEndPage; c = reader.ReadCommand())
+            if (c.Code == scPrintBitmapRect)
+                references.push_back(c.Graphics[0].Reference);
+    }
+    EXPECT_EQ(references, (std::vector<bool>{false, true, true, false}));
+
+    // The last page plays alone with the picture its reference points back to.
+    const std::deque<QImage> pages = play(bytes, 3, 3);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].pixel(75, 75) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pages[0].pixel(175, 175) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ReportFilerTest, AbortedReportLeavesAPlayableStream)
+{
+    const std::string bytes = record(
+        [](TBaseReport& r) {
+            r.PrintLeft("antes", 1);
+            if (r.CurrentPage == 2) {
+                r.AbortJob();
+                r.PrintLeft("depois", 1);
+            }
+        },
+        3);
+    TReportStreamReader reader(bytes);
+    EXPECT_EQ(reader.ReadHeader().PageCount, 2);
+    EXPECT_EQ(bodyOf(bytes, 2), (std::vector<int>{scPrintLeft}));
+    EXPECT_EQ(play(bytes).size(), 2u);
+}
