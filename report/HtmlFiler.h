@@ -28,6 +28,8 @@ public:
     void Rectangle(double, double, double, double) override {}
     void Polygon(const std::vector<QPointF>&) override {}
     void Polyline(const std::vector<QPointF>&) override {}
+    void PrintBitmap(double, double, double, double, const QImage&) override {}
+    void PrintBitmapRect(double, double, double, double, const QImage&) override {}
     void RoundRect(double, double, double, double, double, double) override {}
     void TextRect(const platform::GdiRect&, double, double, const std::string&) override {}
     // Bytes passed into the document unchanged.

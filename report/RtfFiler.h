@@ -29,6 +29,8 @@ public:
     void Rectangle(double x1, double y1, double x2, double y2) override;
     void Polygon(const std::vector<QPointF>&) override { CheckPrinting(); }
     void Polyline(const std::vector<QPointF>&) override { CheckPrinting(); }
+    void PrintBitmap(double, double, double, double, const QImage&) override { CheckPrinting(); }
+    void PrintBitmapRect(double, double, double, double, const QImage&) override { CheckPrinting(); }
     void RoundRect(double x1, double y1, double x2, double y2, double, double) override;
     void TextRect(const platform::GdiRect& rect, double x, double y, const std::string& text) override;
     void PrintData(const std::string& bytes) override;

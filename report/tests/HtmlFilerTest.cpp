@@ -154,6 +154,8 @@ TEST_F(HtmlFilerTest, DrawingWritesNothingPageBreaksNeitherAndDataPassesUnchange
         r.Rectangle(0, 0, 1, 1);
         r.Polygon({{0, 0}, {1, 1}, {0, 1}});
         r.Polyline({{0, 0}, {1, 1}});
+        r.PrintBitmapRect(0, 0, 1, 1, QImage(4, 4, QImage::Format_RGB32));
+        r.PrintBitmap(0, 0, 1, 1, QImage(4, 4, QImage::Format_RGB32));
         r.RoundRect(0, 0, 1, 1, 0.1, 0.1);
         r.TextRect({0, 0, 10, 10}, 0, 0, "t");
         r.NewPage();

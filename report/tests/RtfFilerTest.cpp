@@ -135,6 +135,8 @@ TEST_F(RtfFilerTest, ShapesAreDrawingObjectsWithPenAndBrushPolygonsAreLeftOutAnd
         r.Rectangle(2, 2, 1, 1);
         r.Polygon({{0, 0}, {1, 1}, {0, 1}});
         r.Polyline({{0, 0}, {1, 1}});
+        r.PrintBitmapRect(0, 0, 1, 1, QImage(4, 4, QImage::Format_RGB32));
+        r.PrintBitmap(0, 0, 1, 1, QImage(4, 4, QImage::Format_RGB32));
         r.PrintData("{\\raw}");
     });
     const std::string shape = "\r\n{\\*\\do\\dolock\\dobxpage\\dobypage";
