@@ -84,9 +84,21 @@ void TReportFiler::Start()
         });
 }
 
+// A memory stream is saved after OnAfterPrint, so that event fires even when saving fails.
 void TReportFiler::Finish()
 {
     EndRun([this] { CloseOutput(); });
+    if (StreamMode == smMemory)
+        SaveMemoryStream();
+}
+
+void TReportFiler::SaveMemoryStream()
+{
+    QFile file(QString::fromStdString(FileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        RaiseReportError(file.errorString().toStdString() + ": " + FileName);
+    if (file.write(memory_) != memory_.size())
+        raiseOutputError(file);
 }
 
 void TReportFiler::NewPage()
@@ -206,13 +218,6 @@ void TReportFiler::CloseOutput()
         file->resize(bufferBase_);
     else if (auto* memory = dynamic_cast<QBuffer*>(output_))
         memory->buffer().truncate(bufferBase_);
-    if (StreamMode != smMemory)
-        return;
-    QFile file(QString::fromStdString(FileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        RaiseReportError(file.errorString().toStdString() + ": " + FileName);
-    if (file.write(memory_) != memory_.size())
-        raiseOutputError(file);
 }
 
 void TReportFiler::ReleaseOutput()
@@ -440,21 +445,26 @@ void TReportFiler::OutputToBoth()
     WriteOutputCode(scOutputBoth);
 }
 
+// Writes code and value when the value differs from the one written last, or state is forced.
+template <typename T, typename Write>
+void TReportFiler::WriteChange(std::uint8_t code, const T& value, T& last, Write write)
+{
+    if (!forceState_ && value == last)
+        return;
+    buffer_.WriteByte(code);
+    write(value);
+    last = value;
+}
+
 void TReportFiler::WriteBrushChanges()
 {
     if (!Recording())
         return;
     const TReportBrush& brush = GetBrush();
-    if (forceState_ || brush.Color != lastBrushColor_) {
-        buffer_.WriteByte(scBrushColor);
-        buffer_.WriteLong(static_cast<std::int32_t>(brush.Color));
-        lastBrushColor_ = brush.Color;
-    }
-    if (forceState_ || brush.Style != lastBrushStyle_) {
-        buffer_.WriteByte(scBrushStyle);
-        buffer_.WriteByte(brush.Style);
-        lastBrushStyle_ = brush.Style;
-    }
+    const auto writeLong = [this](TColor v) { buffer_.WriteLong(static_cast<std::int32_t>(v)); };
+    const auto writeByte = [this](std::uint8_t v) { buffer_.WriteByte(v); };
+    WriteChange(scBrushColor, brush.Color, lastBrushColor_, writeLong);
+    WriteChange(scBrushStyle, static_cast<std::uint8_t>(brush.Style), lastBrushStyle_, writeByte);
     if (!brush.Bitmap.isNull()) {
         buffer_.WriteByte(scBrushBitmap);
         buffer_.WriteByte(1);
@@ -472,25 +482,13 @@ void TReportFiler::WritePenChanges()
     if (!Recording())
         return;
     const TReportPen& pen = GetPen();
+    const auto writeByte = [this](std::uint8_t v) { buffer_.WriteByte(v); };
+    const auto writeLong = [this](TColor v) { buffer_.WriteLong(static_cast<std::int32_t>(v)); };
+    WriteChange(scPenColor, pen.Color, lastPen_.Color, writeLong);
+    WriteChange(scPenMode, static_cast<std::uint8_t>(pen.Mode), lastPen_.Mode, writeByte);
+    WriteChange(scPenStyle, static_cast<std::uint8_t>(pen.Style), lastPen_.Style, writeByte);
     const double width = static_cast<double>(pen.Width) / XDPI;
-    if (forceState_ || pen.Color != lastPen_.Color) {
-        buffer_.WriteByte(scPenColor);
-        buffer_.WriteLong(static_cast<std::int32_t>(pen.Color));
-    }
-    if (forceState_ || pen.Mode != lastPen_.Mode) {
-        buffer_.WriteByte(scPenMode);
-        buffer_.WriteByte(pen.Mode);
-    }
-    if (forceState_ || pen.Style != lastPen_.Style) {
-        buffer_.WriteByte(scPenStyle);
-        buffer_.WriteByte(pen.Style);
-    }
-    if (forceState_ || width != lastPenWidth_) {
-        buffer_.WriteByte(scPenWidth);
-        buffer_.WriteSingle(width);
-    }
-    lastPen_ = pen;
-    lastPenWidth_ = width;
+    WriteChange(scPenWidth, width, lastPen_.Width, [this](double v) { buffer_.WriteSingle(v); });
 }
 
 void TReportFiler::FontChanged()
@@ -506,59 +504,32 @@ void TReportFiler::WriteFontChanges()
         return;
     const TFontState& f = FontState;
     FontRecord& last = lastFont_;
-    const bool force = forceState_;
     const std::int32_t start = buffer_.Position();
-    const auto flag = [&](std::uint8_t code, bool value, bool& lastValue) {
-        if (force || value != lastValue) {
-            buffer_.WriteByte(code);
-            buffer_.WriteByte(value ? 1 : 0);
-            lastValue = value;
-        }
-    };
-    if (force || f.Name != last.Name) {
-        buffer_.WriteByte(scFontName);
-        buffer_.WriteText(platform::utf8ToCp1252(f.Name));
-        last.Name = f.Name;
-    }
-    if (force || f.Color != last.Color) {
-        buffer_.WriteByte(scFontColor);
-        buffer_.WriteLong(static_cast<std::int32_t>(f.Color));
-        last.Color = f.Color;
-    }
-    if (force || f.Pitch != last.Pitch) {
-        buffer_.WriteByte(scFontPitch);
-        buffer_.WriteByte(f.Pitch);
-        last.Pitch = f.Pitch;
-    }
-    if (force || f.Charset != last.Charset) {
-        buffer_.WriteByte(scFontCharset);
-        buffer_.WriteByte(f.Charset);
-        last.Charset = f.Charset;
-    }
-    flag(scFontBold, f.Bold, last.Bold);
-    flag(scFontItalic, f.Italic, last.Italic);
-    flag(scFontUnderline, f.Underline, last.Underline);
-    flag(scFontStrikeOut, f.StrikeOut, last.StrikeOut);
-    flag(scFontSuperscript, f.Superscript, last.Superscript);
-    flag(scFontSubscript, f.Subscript, last.Subscript);
-    if (force || f.Rotation != last.Rotation) {
-        buffer_.WriteByte(scFontRotation);
-        buffer_.WriteWord(static_cast<std::uint16_t>(f.Rotation));
-        last.Rotation = f.Rotation;
-    }
-    if (force || f.Align != last.Align) {
-        buffer_.WriteByte(scFontAlign);
-        buffer_.WriteByte(f.Align);
-        last.Align = f.Align;
-    }
+    const auto writeByte = [this](std::uint8_t v) { buffer_.WriteByte(v); };
+    const auto writeFlag = [this](bool v) { buffer_.WriteByte(v ? 1 : 0); };
+    const auto writeText = [this](const std::string& v) { buffer_.WriteText(platform::utf8ToCp1252(v)); };
+    const auto writeLong = [this](TColor v) { buffer_.WriteLong(static_cast<std::int32_t>(v)); };
+    WriteChange(scFontName, f.Name, last.Name, writeText);
+    WriteChange(scFontColor, f.Color, last.Color, writeLong);
+    WriteChange(scFontPitch, f.Pitch, last.Pitch, writeByte);
+    WriteChange(scFontCharset, f.Charset, last.Charset, writeByte);
+    WriteChange(scFontBold, f.Bold, last.Bold, writeFlag);
+    WriteChange(scFontItalic, f.Italic, last.Italic, writeFlag);
+    WriteChange(scFontUnderline, f.Underline, last.Underline, writeFlag);
+    WriteChange(scFontStrikeOut, f.StrikeOut, last.StrikeOut, writeFlag);
+    WriteChange(scFontSuperscript, f.Superscript, last.Superscript, writeFlag);
+    WriteChange(scFontSubscript, f.Subscript, last.Subscript, writeFlag);
+    const auto writeWord = [this](std::int16_t v) { buffer_.WriteWord(static_cast<std::uint16_t>(v)); };
+    WriteChange(scFontRotation, f.Rotation, last.Rotation, writeWord);
+    WriteChange(scFontAlign, f.Align, last.Align, writeByte);
     // A player fits its font to the sample's width when it meets the height, so the height comes
     // last, measured with the whole font, whenever anything about the font changed.
-    if (force || f.Height != last.Height || buffer_.Position() != start) {
-        buffer_.WriteByte(scFontHeight);
-        buffer_.WriteSingle(f.Height);
-        buffer_.WriteSingle(SampleWidth());
-        last.Height = f.Height;
-    }
+    if (!forceState_ && buffer_.Position() == start && f.Height == last.Height)
+        return;
+    buffer_.WriteByte(scFontHeight);
+    buffer_.WriteSingle(f.Height);
+    buffer_.WriteSingle(SampleWidth());
+    last.Height = f.Height;
 }
 
 // The sample's width in inches, by which a player fits its own font to this one.

@@ -69,6 +69,13 @@ public:
     void UnregisterGraphic(int index) override;
 
 private:
+    // The pen as last written; its width in inches.
+    struct PenRecord {
+        TColor Color = 0;
+        std::uint8_t Mode = 0;
+        std::uint8_t Style = 0;
+        double Width = 0;
+    };
     struct FontRecord {
         std::string Name;
         TColor Color = 0;
@@ -83,6 +90,7 @@ private:
 
     void OpenOutput();
     void CloseOutput();
+    void SaveMemoryStream();
     void ReleaseOutput();
     void WriteFileHeader();
     void CountPage();
@@ -100,6 +108,8 @@ private:
     void RecordText(std::uint8_t code, const std::string& text, double x);
     bool RecordAsBlock(const std::string& text, double x, int alignment);
     void WriteState(std::uint8_t code);
+    template <typename T, typename Write>
+    void WriteChange(std::uint8_t code, const T& value, T& last, Write write);
     void WriteBrushChanges();
     void WritePenChanges();
     void WriteFontChanges();
@@ -128,8 +138,7 @@ private:
     TColor lastBrushColor_ = 0;
     std::uint8_t lastBrushStyle_ = 0;
     bool lastBrushBitmap_ = false;
-    TReportPen lastPen_;
-    double lastPenWidth_ = 0;
+    PenRecord lastPen_;
     FontRecord lastFont_;
     double penX_ = 0, penY_ = 0; // user units, as MoveTo got them
 

@@ -39,7 +39,10 @@ public:
         return *this;
     }
     Bytes& w(std::uint16_t value) { return b(value & 0xFF).b(value >> 8); }
-    Bytes& l(std::uint32_t value) { return w(static_cast<std::uint16_t>(value)).w(static_cast<std::uint16_t>(value >> 16)); }
+    Bytes& l(std::uint32_t value)
+    {
+        return w(static_cast<std::uint16_t>(value)).w(static_cast<std::uint16_t>(value >> 16));
+    }
     Bytes& f(float value) { return l(std::bit_cast<std::uint32_t>(value)); }
     Bytes& text(const std::string& t)
     {
@@ -382,8 +385,13 @@ TEST_F(ReportFilerTest, StreamModes)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
 
-    // Memory: saved to FileName at the end.
+    // Memory: saved to FileName at the end, after OnAfterPrint, which fires even when saving fails.
     auto memory = TBaseReport::Create<TReportFiler>();
+    bool after = false;
+    memory->OnAfterPrint = [&](TReportComponent&) { after = true; };
+    EXPECT_NE(failureOf([&] { run(*memory, print, 1); }), "");
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(memory->Printing);
     memory->FileName = (folder / "memoria.rpt").string();
     run(*memory, print, 1);
     EXPECT_EQ(contents(memory->FileName), expected);
