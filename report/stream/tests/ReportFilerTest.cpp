@@ -490,3 +490,23 @@ TEST_F(ReportFilerTest, AbortedReportLeavesAPlayableStream)
     EXPECT_EQ(bodyOf(bytes, 2), (std::vector<int>{scPrintLeft}));
     EXPECT_EQ(play(bytes).size(), 2u);
 }
+
+TEST_F(ReportFilerTest, OnlySelectedPagesAreRecorded)
+{
+    const std::string bytes = record(
+        [](TBaseReport& r) { r.PrintLeft("Página " + std::to_string(r.CurrentPage), 1); }, 4,
+        [](TReportFiler& f) { f.PageSelection = "2,4"; });
+    TReportStreamReader reader(bytes);
+    EXPECT_EQ(reader.ReadHeader().PageCount, 2);
+    std::vector<std::string> texts;
+    for (std::int32_t next = static_cast<std::int32_t>(reader.Position()); next != 0;) {
+        reader.Seek(next);
+        const TStreamPageRecord page = reader.ReadPageRecord();
+        EXPECT_EQ(page.PageNumber, texts.size() + 1);
+        next = page.ForwardLink;
+        for (TStreamCommand c = reader.ReadCommand(); c.Code != scEndPage; c = reader.ReadCommand())
+            if (c.Code == scPrintLeft)
+                texts.push_back(c.Texts[0]);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"P\xE1gina 2", "P\xE1gina 4"}));
+}
