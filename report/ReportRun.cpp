@@ -209,8 +209,15 @@ void TBaseReport::EndRun(const std::function<void()>& closeOutput)
         void run()
         {
             done = true;
-            if (close)
-                close();
+            try {
+                if (close)
+                    close();
+            } catch (...) {
+                // The output could not be closed: the run is still over, and says so.
+                report.Printing = false;
+                report.DoAfterPrint();
+                throw;
+            }
             report.Printing = false;
         }
         ~Close()

@@ -177,6 +177,15 @@ TEST_F(ReportRunTest, AFailureInAnEventLeavesAfterFinish)
     EXPECT_EQ(job().events.back(), "Finish");
 }
 
+TEST_F(ReportRunTest, AnOutputThatCannotBeClosedStillEndsTheRun)
+{
+    logEvents(1);
+    system->printers.at(0).handOverFails = true;
+    EXPECT_ANY_THROW(report->Execute());
+    EXPECT_FALSE(report->Printing);
+    EXPECT_EQ(events.back(), "AfterPrint");
+}
+
 TEST_F(ReportRunTest, AnOutputThatCannotOpenRunsNoPages)
 {
     logEvents(1);
