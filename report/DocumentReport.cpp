@@ -1,6 +1,8 @@
 // Work file, output stream and measuring canvas of the document outputs.
 #include "DocumentReport.h"
 
+#include "report/ReportOutput.h"
+
 #include "ReportTempFile.h"
 
 #include "foundation/qorDialogs.h"
@@ -87,29 +89,7 @@ void TDocumentReport::WriteBytes(const std::string& bytes)
 
 void TDocumentReport::OpenDocument()
 {
-    switch (StreamMode) {
-    case smMemory:
-        ownOutput_ = std::make_unique<QBuffer>();
-        break;
-    case smUser:
-        if (!Stream)
-            RaiseReportError("StreamMode is smUser but Stream is nil");
-        output_ = Stream;
-        if (!Stream->isOpen())
-            Stream->open(QIODevice::ReadWrite);
-        Stream->seek(0);
-        return;
-    case smTempFile:
-        FileName = NewReportTempFile();
-        ownOutput_ = std::make_unique<QFile>(QString::fromStdString(FileName));
-        break;
-    case smFile:
-        ownOutput_ = std::make_unique<QFile>(QString::fromStdString(FileName));
-        break;
-    }
-    if (!ownOutput_->open(QIODevice::ReadWrite | QIODevice::Truncate))
-        RaiseReportError(ownOutput_->errorString().toStdString() + ": " + FileName);
-    output_ = ownOutput_.get();
+    output_ = OpenReportOutput(StreamMode, FileName, Stream, nullptr, ownOutput_);
 }
 
 void TDocumentReport::CopyWorkFile()

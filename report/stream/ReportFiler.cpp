@@ -1,9 +1,10 @@
 // Recording a report into a report stream: the output by stream mode, page records, state diffs and commands.
 #include "ReportFiler.h"
 
+#include "report/ReportOutput.h"
+
 #include "report/PrintDevice.h"
 #include "report/ReportFormat.h"
-#include "report/ReportTempFile.h"
 
 #include "foundation/qorDialogs.h"
 #include "platform/Cp1252.h"
@@ -164,33 +165,7 @@ platform::GdiCanvas& TReportFiler::GetCanvas()
 void TReportFiler::OpenOutput()
 {
     try {
-        switch (StreamMode) {
-        case smUser:
-            if (!Stream)
-                RaiseReportError("StreamMode is smUser but Stream is nil");
-            if (!Stream->isOpen() && !Stream->open(QIODevice::ReadWrite))
-                raiseOutputError(*Stream);
-            if (!Stream->seek(0))
-                raiseOutputError(*Stream);
-            output_ = Stream;
-            break;
-        case smMemory:
-            memory_.clear();
-            ownOutput_ = std::make_unique<QBuffer>(&memory_);
-            break;
-        case smTempFile:
-            FileName = NewReportTempFile();
-            ownOutput_ = std::make_unique<QFile>(QString::fromStdString(FileName));
-            break;
-        case smFile:
-            ownOutput_ = std::make_unique<QFile>(QString::fromStdString(FileName));
-            break;
-        }
-        if (ownOutput_) {
-            if (!ownOutput_->open(QIODevice::ReadWrite | QIODevice::Truncate))
-                raiseOutputError(*ownOutput_);
-            output_ = ownOutput_.get();
-        }
+        output_ = OpenReportOutput(StreamMode, FileName, Stream, &memory_, ownOutput_);
     } catch (const EVeveviVevidev& failure) {
         if (StreamMode == smUser && !Stream)
             throw;
