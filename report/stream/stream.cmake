@@ -15,3 +15,7 @@ if(TARGET report_stream_test)
   target_compile_definitions(report_stream_test PRIVATE
     STREAM_SEEDS="${CMAKE_SOURCE_DIR}/fuzz/corpus/report_stream")
 endif()
+target_sources(report PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FilePreview.h ${CMAKE_CURRENT_LIST_DIR}/FilePreview.cpp)
+tirn_test(NAME report_filepreview_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FilePreviewTest.cpp LIBS report_fake)

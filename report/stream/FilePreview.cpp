@@ -1,0 +1,303 @@
+// The preview: zoom, the page frame and grid around the played page, and the page walk for a window.
+#include "FilePreview.h"
+
+#include "foundation/ColorUtils.h"
+#include "foundation/qorDialogs.h"
+#include "platform/Formatting.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double MinZoom = 10, MaxZoom = 200;
+
+void rectangle(platform::GdiCanvas& canvas, const platform::GdiRect& r, const QColor& pen, const QColor& brush)
+{
+    canvas.pen() = platform::GdiPen{};
+    canvas.pen().color = pen;
+    canvas.brush() = platform::GdiBrush{};
+    canvas.brush().color = brush;
+    canvas.rectangle(r);
+}
+
+void fillRect(platform::GdiCanvas& canvas, const platform::GdiRect& r, const QColor& color)
+{
+    rectangle(canvas, r, color, color);
+}
+
+} // namespace
+
+TFilePreview::TFilePreview() : TFilePrinter(okPreview) {}
+
+TFilePreview::~TFilePreview()
+{
+    Finish();
+    scratchCanvas_.reset();
+    scratchPainter_.reset();
+}
+
+// A fit can ask for any size; it is held to the same bounds as a typed zoom, so a tiny or
+// huge scroll box never asks for an empty or enormous page image.
+void TFilePreview::SetZoomFactor(double value)
+{
+    if (value <= -1.9)
+        value = ZoomPageWidthFactor();
+    else if (value < 0)
+        value = ZoomPageFactor();
+    ZoomPercent = std::clamp(value, MinZoom, MaxZoom);
+    SyncCanvasFontHeight();
+    DoZoomChange();
+    if (!OnZoomChange && showing_)
+        RedrawPage();
+}
+
+void TFilePreview::SetMonochrome(bool on)
+{
+    if (on && shadowDepth_ > 0) {
+        foundation::ShowMessage("Monochrome not allowed while shadows are in effect.\rChange ShadowDepth to 0 first");
+        return;
+    }
+    monochrome_ = on;
+}
+
+void TFilePreview::SetShadowDepth(int pixels)
+{
+    if (pixels > 0 && monochrome_) {
+        foundation::ShowMessage("Shadows not allowed while monochrome in effect.\rChange Monochrome to false first");
+        return;
+    }
+    shadowDepth_ = std::max(pixels, 0);
+}
+
+void TFilePreview::Start()
+{
+    if (showing_)
+        return;
+    if (ScrollBox == nullptr)
+        RaiseReportError("ScrollBox must be assigned for FilePreview component");
+    InitReport();
+    ReportDateTime = platform::now();
+    DoZoomChange();
+    metrics_ = ScrollBox->Metrics();
+    DeviceOffsetX = DeviceOffsetY = 0;
+    if (!OpenInput()) {
+        CloseInput();
+        return;
+    }
+    try {
+        ReadFileHeader();
+        RewindPages();
+        ResetPrinterMetrics();
+        showing_ = true;
+        Printing = true;
+        Aborted = false;
+        PageSkipped = false;
+        ResetState();
+        OutputToBoth();
+        SetFrameMode(0);
+        BitmapMode = 0;
+        SetBKColor(foundation::clWhite);
+        PlayPage(1);
+    } catch (...) {
+        Finish();
+        throw;
+    }
+}
+
+void TFilePreview::Finish()
+{
+    if (!showing_)
+        return;
+    showing_ = false;
+    Printing = false;
+    pageBitmap_ = QImage();
+    CloseInput();
+}
+
+platform::GdiCanvas& TFilePreview::GetCanvas()
+{
+    if (canvas_ != nullptr)
+        return *canvas_;
+    // Between pages the engine still measures text; it does so on a scratch image.
+    if (!scratchCanvas_) {
+        scratch_ = QImage(1, 1, QImage::Format_RGB32);
+        scratchPainter_ = std::make_unique<QPainter>(&scratch_);
+        scratchCanvas_ = std::make_unique<platform::GdiCanvas>(*scratchPainter_);
+    }
+    return *scratchCanvas_;
+}
+
+int TFilePreview::MarginPixels(double zoom) const
+{
+    const double fixed = std::round(metrics_.PixelsPerInch * PlayPageWidth() * MarginPercent / 100);
+    return static_cast<int>(MarginMethod == mmFixed ? fixed : std::round(fixed * zoom / 100));
+}
+
+QSize TFilePreview::BitmapSize() const
+{
+    const double scale = metrics_.PixelsPerInch * ZoomPercent / 100;
+    return {static_cast<int>(std::round(scale * PlayPageWidth())) + shadowDepth_,
+            static_cast<int>(std::round(scale * PlayPageHeight())) + shadowDepth_};
+}
+
+void TFilePreview::PlayPage(std::uint16_t page)
+{
+    if (!showing_)
+        return;
+    // The header may have set the printer's resolution; the preview draws at the screen's.
+    if (XDPI != metrics_.PixelsPerInch || YDPI != metrics_.PixelsPerInch) {
+        XDPI = YDPI = metrics_.PixelsPerInch;
+        FreeFontCache();
+        FontDirty = true;
+        SyncCanvasFontHeight();
+    }
+    if (GetPageCount() > 0)
+        GotoPage(page);
+    DoPageChange();
+    const QSize size = BitmapSize();
+    QImage bitmap(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&bitmap);
+        platform::GdiCanvas canvas(painter);
+        DrawFrame(canvas, size);
+        DrawGrid(canvas, size);
+        canvas_ = &canvas;
+        try {
+            TFilePrinter::PlayPage(page);
+        } catch (...) {
+            canvas_ = nullptr;
+            FreeFontCache();
+            throw;
+        }
+        canvas_ = nullptr;
+    }
+    FreeFontCache();
+    pageBitmap_ = monochrome_ ? bitmap.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : bitmap;
+    ScrollBox->ShowPage(pageBitmap_, MarginPixels(ZoomPercent));
+}
+
+// The scroll box's colour in the corners the shadow leaves open, the shadow, then the white page.
+void TFilePreview::DrawFrame(platform::GdiCanvas& canvas, QSize size)
+{
+    const int w = size.width(), h = size.height(), d = shadowDepth_;
+    fillRect(canvas, {0, h - d, d, h}, metrics_.Color);
+    fillRect(canvas, {w - d, 0, w, d}, metrics_.Color);
+    fillRect(canvas, {w - d, d, w, h}, Qt::black);
+    fillRect(canvas, {d, h - d, w, h}, Qt::black);
+    rectangle(canvas, {0, 0, w - d, h - d}, Qt::black, Qt::white);
+}
+
+void TFilePreview::DrawGrid(platform::GdiCanvas& canvas, QSize size)
+{
+    const int right = size.width() - shadowDepth_, bottom = size.height() - shadowDepth_;
+    const double scale = metrics_.PixelsPerInch * ZoomPercent / 100;
+    canvas.pen() = GridPen;
+    if (GridHoriz > 0) {
+        const double step = scale * GridHoriz;
+        for (int k = 1; std::lround(k * step) < bottom; ++k) {
+            const int y = static_cast<int>(std::lround(k * step));
+            canvas.moveTo(1, y);
+            canvas.lineTo(right - 1, y);
+        }
+    }
+    if (GridVert > 0) {
+        const double step = scale * GridVert;
+        for (int k = 1; std::lround(k * step) < right; ++k) {
+            const int x = static_cast<int>(std::lround(k * step));
+            canvas.moveTo(x, 1);
+            canvas.lineTo(x, bottom - 1);
+        }
+    }
+}
+
+void TFilePreview::ShowPageNumber(int page)
+{
+    CheckPrinting();
+    const int count = GetPageCount();
+    PlayPage(static_cast<std::uint16_t>(std::clamp(page, 1, std::max(count, 1))));
+}
+
+void TFilePreview::NextPage()
+{
+    CheckPrinting();
+    if (CurrentPage < GetPageCount())
+        ShowPageNumber(CurrentPage + std::max(PageInc, 1));
+}
+
+void TFilePreview::PrevPage()
+{
+    CheckPrinting();
+    if (CurrentPage > 1)
+        ShowPageNumber(CurrentPage - std::max(PageInc, 1));
+}
+
+void TFilePreview::ShowFirstPage()
+{
+    ShowPageNumber(1);
+}
+
+void TFilePreview::ShowLastPage()
+{
+    ShowPageNumber(GetPageCount());
+}
+
+void TFilePreview::RedrawPage()
+{
+    ShowPageNumber(CurrentPage);
+}
+
+// The page width fits the scroll box; when the page is then taller than the box, the vertical
+// scroll bar that will appear takes its width from the room too.
+double TFilePreview::ZoomPageWidthFactor()
+{
+    CheckPrinting();
+    const double p = metrics_.PixelsPerInch * PlayPageWidth();
+    const auto zoomFor = [&](double available) {
+        if (MarginMethod == mmFixed)
+            return (available - (metrics_.Border.width() + 2 * std::round(p * MarginPercent / 100))) / p;
+        return (available - metrics_.Border.width()) / (p * (MarginPercent / 50 + 1));
+    };
+    const double available = metrics_.Size.width() - shadowDepth_;
+    double z = zoomFor(available);
+    const double room = metrics_.Size.height() - shadowDepth_ - metrics_.Border.height();
+    if (room < z * metrics_.PixelsPerInch * PlayPageHeight() + 2 * MarginPixels(z * 100))
+        z = zoomFor(available - metrics_.VertBarWidth);
+    return z * 100;
+}
+
+double TFilePreview::ZoomPageFactor()
+{
+    CheckPrinting();
+    const double a = metrics_.Size.width() - shadowDepth_ - 4;
+    const double b = metrics_.Size.height() - shadowDepth_ - 4;
+    const double p = metrics_.PixelsPerInch * PlayPageWidth();
+    const double q = metrics_.PixelsPerInch * PlayPageHeight();
+    double zx = 0, zy = 0;
+    if (MarginMethod == mmFixed) {
+        const double f = 2 * std::round(p * MarginPercent / 100);
+        zx = (a - f) / p;
+        zy = (b - f) / q;
+    } else {
+        zx = a / (p * (MarginPercent / 50 + 1));
+        zy = b / (q + p * MarginPercent / 50);
+    }
+    return std::min(zx, zy) * 100;
+}
+
+void TFilePreview::DoPageChange()
+{
+    if (OnPageChange)
+        OnPageChange(*this);
+}
+
+void TFilePreview::DoZoomChange()
+{
+    if (OnZoomChange)
+        OnZoomChange(*this);
+}
+
+} // namespace report

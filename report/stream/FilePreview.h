@@ -1,0 +1,101 @@
+// The preview: plays a recorded report one page at a time onto a zoomable page image for a window.
+#pragma once
+
+#include "FilePrint.h"
+#include "platform/GdiCanvas.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QPainter>
+#include <cstdint>
+#include <memory>
+
+namespace report {
+
+// What the preview needs of the window's scroll box; the window measures it once at start.
+struct TPreviewViewMetrics {
+    QSize Size;           // outer size, pixels
+    QSize Border;         // outer size minus client size, per direction
+    int VertBarWidth = 0; // width of the vertical scroll bar when shown
+    int HorzBarHeight = 0;
+    int PixelsPerInch = 96; // the screen's
+    QColor Color = QColor(0xC0, 0xC0, 0xC0);
+};
+
+// The window's scroll box, seen from the preview.
+class TPreviewView {
+public:
+    virtual ~TPreviewView() = default;
+    virtual TPreviewViewMetrics Metrics() const = 0;
+    // Shows the page image at (margin, margin) with scroll ranges of its size plus twice the
+    // margin; the scroll positions stay where the reader left them.
+    virtual void ShowPage(const QImage& page, int margin) = 0;
+};
+
+class TFilePreview : public TFilePrinter {
+public:
+    TFilePreview();
+    ~TFilePreview() override;
+
+    TPreviewView* ScrollBox = nullptr; // required; not owned
+    int ZoomInc = 10;
+    TMarginMethod MarginMethod = mmFixed;
+    double MarginPercent = 0;
+    platform::GdiPen GridPen;
+    double GridHoriz = 0; // inches between grid lines; 0: none
+    double GridVert = 0;
+    // Kept for the preview windows; the drawing shows one page.
+    int PagesWide = 1, PagesHigh = 1;
+    int PageInc = 1;
+    TNotifyEvent OnZoomChange;
+    TNotifyEvent OnPageChange;
+
+    // Percent; at or below -1.9 fits the page width, above that and below 0 the whole page.
+    void SetZoomFactor(double value);
+    double GetZoomFactor() const { return ZoomPercent; }
+    void SetMonochrome(bool on);
+    bool GetMonochrome() const { return monochrome_; }
+    void SetShadowDepth(int pixels);
+    int GetShadowDepth() const { return shadowDepth_; }
+
+    void Start() override;
+    void Finish() override;
+    void Execute() override { Start(); }
+    platform::GdiCanvas& GetCanvas() override;
+    void PlayPage(std::uint16_t page) override;
+
+    bool Showing() const { return showing_; }
+    const QImage& PageBitmap() const { return pageBitmap_; }
+    void ZoomIn() { SetZoomFactor(ZoomPercent + ZoomInc); }
+    void ZoomOut() { SetZoomFactor(ZoomPercent - ZoomInc); }
+    void NextPage();
+    void PrevPage();
+    void ShowFirstPage();
+    void ShowLastPage();
+    void RedrawPage();
+    double ZoomPageWidthFactor();
+    double ZoomPageFactor();
+
+    virtual void DoPageChange();
+    virtual void DoZoomChange();
+
+private:
+    int MarginPixels(double zoom) const;
+    QSize BitmapSize() const;
+    void DrawFrame(platform::GdiCanvas& canvas, QSize size);
+    void DrawGrid(platform::GdiCanvas& canvas, QSize size);
+    void ShowPageNumber(int page);
+
+    bool showing_ = false;
+    bool monochrome_ = false;
+    int shadowDepth_ = 0;
+    TPreviewViewMetrics metrics_;
+    QImage pageBitmap_;
+    platform::GdiCanvas* canvas_ = nullptr;
+    QImage scratch_;
+    std::unique_ptr<QPainter> scratchPainter_;
+    std::unique_ptr<platform::GdiCanvas> scratchCanvas_;
+};
+
+} // namespace report

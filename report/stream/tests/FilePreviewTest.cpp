@@ -1,0 +1,232 @@
+// Tests of the preview: recorded pages drawn onto page images at a zoom, and the page walk.
+#include "report/stream/FilePreview.h"
+
+#include "report/PrintDevice.h"
+#include "report/stream/ReportFiler.h"
+#include "report/tests/FakePrinterBackend.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace report;
+using report::testing::FakePrintSystem;
+using report::testing::FakePrinterBackend;
+
+namespace {
+
+constexpr int Dpi = 50;
+
+class FakeView : public TPreviewView {
+public:
+    TPreviewViewMetrics Metrics() const override { return metrics; }
+    void ShowPage(const QImage& page, int margin) override
+    {
+        shown = page;
+        shownMargin = margin;
+        ++shows;
+    }
+
+    TPreviewViewMetrics metrics{QSize(500, 400), QSize(4, 4), 16, 16, Dpi, QColor(0x80, 0x80, 0x80)};
+    QImage shown;
+    int shownMargin = -1;
+    int shows = 0;
+};
+
+bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The smallest rectangle holding every dark pixel inside `area`.
+QRect inkIn(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (dark(image, x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+class FilePreviewTest : public ::testing::Test {
+protected:
+    FilePreviewTest()
+    {
+        system->add("Laser", "HPPCL", {"LPT1:"}).dpi = Dpi;
+        ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+    }
+
+    // Two letter pages: a square frame with a word beside it, further down the page on page 2.
+    static std::string twoPages()
+    {
+        auto filer = TBaseReport::Create<TReportFiler>();
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        filer->StreamMode = smUser;
+        filer->Stream = &out;
+        TBaseReport& r = *filer;
+        r.OnPrintPage = [&r](TReportComponent&, std::int32_t& page) {
+            const double at = page == 1 ? 1 : 3;
+            r.Rectangle(at, at, at + 1, at + 1);
+            r.SetFont("Arial", 36);
+            r.SetYPos(at + 2);
+            r.PrintLeft("HI", at);
+            return page < 2;
+        };
+        r.Execute();
+        return bytes.toStdString();
+    }
+
+    void start(const std::string& bytes)
+    {
+        input = QByteArray::fromStdString(bytes);
+        buffer.setBuffer(&input);
+        buffer.open(QIODevice::ReadOnly);
+        preview.StreamMode = smUser;
+        preview.Stream = &buffer;
+        preview.ScrollBox = &view;
+        preview.Start();
+    }
+
+    std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();
+    FakeView view;
+    QByteArray input;
+    QBuffer buffer;
+    TFilePreview preview;
+};
+
+} // namespace
+
+TEST_F(FilePreviewTest, DrawsThePageAtTheZoomWithItsFrameAndText)
+{
+    start(twoPages());
+    ASSERT_TRUE(preview.Showing());
+    for (const double zoom : {100.0, 200.0}) {
+        preview.SetZoomFactor(zoom);
+        const double scale = Dpi * zoom / 100;
+        const QImage& page = view.shown;
+        ASSERT_EQ(page.size(), QSize(std::lround(8.5 * scale), std::lround(11 * scale))) << zoom;
+        // The square from one inch to two inches, its edges at the scaled inch marks.
+        const int one = std::lround(scale), two = std::lround(2 * scale);
+        EXPECT_EQ(inkIn(page, QRect(one - 3, one - 3, two - one + 6, two - one + 6)),
+                  QRect(QPoint(one, one), QPoint(two, two)))
+            << zoom;
+        // The word starts at one inch and stands on the line at three inches: a 36 point capital is
+        // about a third of an inch high.
+        const QRect word = inkIn(page, QRect(QPoint(1, two + 2), QPoint(page.width() - 2, page.height() - 2)));
+        ASSERT_FALSE(word.isEmpty()) << zoom;
+        EXPECT_NEAR(word.left(), one, 0.06 * scale) << zoom;
+        EXPECT_NEAR(word.height(), 36.0 / 72 * 0.72 * scale, 0.08 * scale) << zoom;
+        EXPECT_NEAR(word.bottom(), 3 * scale, 2) << zoom;
+        // The page's black outline.
+        EXPECT_TRUE(dark(page, 0, 0));
+        EXPECT_FALSE(dark(page, 5, 5));
+    }
+}
+
+TEST_F(FilePreviewTest, ZoomIsHeldWithinItsBoundsAndFitsTheScrollBox)
+{
+    start(twoPages());
+    int changes = 0;
+    preview.OnZoomChange = [&](TReportComponent&) { ++changes; };
+    const struct {
+        double asked, got;
+    } cases[] = {{5, 10}, {0, 10}, {250, 200}, {75, 75}};
+    for (const auto& c : cases) {
+        preview.SetZoomFactor(c.asked);
+        EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), c.got) << c.asked;
+    }
+    EXPECT_EQ(changes, 4);
+    // With a handler the redraw is the handler's business.
+    const int shows = view.shows;
+    preview.ZoomIn();
+    EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), 85);
+    EXPECT_EQ(view.shows, shows);
+    preview.OnZoomChange = nullptr;
+    preview.ZoomOut();
+    EXPECT_EQ(view.shows, shows + 1);
+
+    // Whole page into 500 x 400 at 50 dpi: the height limits, (400 - 4) / 550.
+    preview.SetZoomFactor(-1);
+    EXPECT_NEAR(preview.GetZoomFactor(), 396.0 / 550 * 100, 1e-9);
+    // Page width: (500 - 4) / 425 makes the page taller than the box, so the scroll bar's
+    // 16 pixels come off as well.
+    preview.SetZoomFactor(-2);
+    EXPECT_NEAR(preview.GetZoomFactor(), (500.0 - 16 - 4) / 425 * 100, 1e-9);
+    EXPECT_EQ(view.shown.width(), std::lround(425 * preview.GetZoomFactor() / 100));
+}
+
+TEST_F(FilePreviewTest, WalksThePagesWithinTheirBounds)
+{
+    start(twoPages());
+    int pageChanges = 0;
+    preview.OnPageChange = [&](TReportComponent&) { ++pageChanges; };
+    const auto squareAt = [&](double inches) { return dark(view.shown, std::lround(inches * Dpi) + 10, std::lround(inches * Dpi)); };
+    EXPECT_EQ(preview.CurrentPage, 1);
+    EXPECT_TRUE(squareAt(1));
+    preview.PrevPage();
+    EXPECT_EQ(preview.CurrentPage, 1);
+    EXPECT_EQ(pageChanges, 0);
+    preview.NextPage();
+    EXPECT_EQ(preview.CurrentPage, 2);
+    EXPECT_TRUE(squareAt(3));
+    EXPECT_FALSE(squareAt(1));
+    preview.NextPage();
+    EXPECT_EQ(preview.CurrentPage, 2);
+    EXPECT_EQ(pageChanges, 1);
+    preview.ShowFirstPage();
+    EXPECT_EQ(preview.CurrentPage, 1);
+    EXPECT_TRUE(squareAt(1));
+    preview.PageInc = 5;
+    preview.NextPage();
+    EXPECT_EQ(preview.CurrentPage, 2);
+    preview.ShowLastPage();
+    EXPECT_EQ(preview.CurrentPage, 2);
+    EXPECT_EQ(preview.GetPageCount(), 2);
+
+    preview.Finish();
+    EXPECT_FALSE(preview.Showing());
+    EXPECT_TRUE(preview.PageBitmap().isNull());
+    EXPECT_THROW(preview.NextPage(), EVeveviVevidev);
+    EXPECT_THROW(preview.ZoomPageFactor(), EVeveviVevidev);
+}
+
+TEST_F(FilePreviewTest, ShadowAndMarginFrameThePage)
+{
+    preview.SetShadowDepth(4);
+    preview.MarginPercent = 10;
+    start(twoPages());
+    const QImage& page = view.shown;
+    ASSERT_EQ(page.size(), QSize(425 + 4, 550 + 4));
+    EXPECT_EQ(view.shownMargin, std::lround(425 * 0.1));
+    EXPECT_EQ(page.pixel(page.width() - 2, 1) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(page.pixel(page.width() - 2, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(page.pixel(1, page.height() - 2) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(page.pixel(10, page.height() - 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(page.pixel(20, 20) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(FilePreviewTest, AStreamWithoutPagesPreviewsAnEmptyPage)
+{
+    TStreamRecordWriter w;
+    TStreamHeader header;
+    w.WriteHeader(header);
+    start(w.Bytes());
+    ASSERT_TRUE(preview.Showing());
+    EXPECT_EQ(preview.CurrentPage, 0);
+    EXPECT_EQ(view.shown.size(), QSize(425, 550));
+    EXPECT_TRUE(inkIn(view.shown, QRect(1, 1, 423, 548)).isEmpty());
+    preview.NextPage();
+    preview.ShowLastPage();
+    EXPECT_EQ(preview.CurrentPage, 0);
+}
+
+TEST_F(FilePreviewTest, ADamagedStreamGivesItsErrorAndLeavesThePreviewClosed)
+{
+    std::string bytes = twoPages();
+    EXPECT_THROW(start(bytes.substr(0, 20)), EVeveviVevidev);
+    EXPECT_FALSE(preview.Showing());
+
+    preview.ScrollBox = nullptr;
+    EXPECT_THROW(preview.Start(), EVeveviVevidev);
+}
