@@ -148,6 +148,8 @@ void TFilePreview::PlayPage(std::uint16_t page)
 {
     if (!showing_)
         return;
+    // A damaged page ends only its own play; the reader can still turn to the others.
+    Aborted = false;
     // The header may have set the printer's resolution; the preview draws at the screen's.
     if (XDPI != metrics_.PixelsPerInch || YDPI != metrics_.PixelsPerInch) {
         XDPI = YDPI = metrics_.PixelsPerInch;

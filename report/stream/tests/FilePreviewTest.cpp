@@ -5,12 +5,15 @@
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
 
+#include "ModalAnswerer.h"
+
 #include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using testsupport::ModalAnswerer;
 
 namespace {
 
@@ -229,4 +232,38 @@ TEST_F(FilePreviewTest, ADamagedStreamGivesItsErrorAndLeavesThePreviewClosed)
 
     preview.ScrollBox = nullptr;
     EXPECT_THROW(preview.Start(), EVeveviVevidev);
+}
+
+TEST_F(FilePreviewTest, ADamagedPageLeavesTheOthersToRead)
+{
+    const std::string bytes = twoPages();
+    start(bytes.substr(0, bytes.size() - 3));
+    ASSERT_TRUE(preview.Showing());
+    EXPECT_THROW(preview.NextPage(), EVeveviVevidev);
+    preview.ShowFirstPage();
+    EXPECT_EQ(preview.CurrentPage, 1);
+    EXPECT_TRUE(dark(view.shown, 60, 50));
+}
+
+TEST_F(FilePreviewTest, MonochromeAndShadowsExcludeEachOther)
+{
+    ModalAnswerer answer;
+    const auto refused = [&](const QString& text) {
+        answer.expect("FormMensagem", [](QWidget* w) { ModalAnswerer::clickChild(w, "btn_OK"); });
+        return text;
+    };
+    preview.SetMonochrome(true);
+    const QString shadows = refused("Shadows not allowed while monochrome in effect.\rChange Monochrome to false first");
+    preview.SetShadowDepth(4);
+    EXPECT_EQ(preview.GetShadowDepth(), 0);
+    EXPECT_TRUE(answer.texts().value(0).startsWith(shadows)) << answer.texts().value(0).toStdString();
+
+    start(twoPages());
+    EXPECT_EQ(view.shown.format(), QImage::Format_Mono);
+    preview.SetMonochrome(false);
+    preview.SetShadowDepth(4);
+    const QString mono = refused("Monochrome not allowed while shadows are in effect.\rChange ShadowDepth to 0 first");
+    preview.SetMonochrome(true);
+    EXPECT_FALSE(preview.GetMonochrome());
+    EXPECT_TRUE(answer.texts().value(1).startsWith(mono)) << answer.texts().value(1).toStdString();
 }
