@@ -14,6 +14,35 @@ namespace report {
 namespace {
 
 constexpr double MinZoom = 10, MaxZoom = 200;
+constexpr int RulerSize = 20;
+const QColor RulerColor(255, 255, 128);
+const QColor Silver(0xC0, 0xC0, 0xC0);
+
+bool hasLeftRuler(TRulerType type)
+{
+    return type == rtVertCm || type == rtBothCm || type == rtVertIn || type == rtBothIn;
+}
+
+bool hasTopRuler(TRulerType type)
+{
+    return type == rtHorizCm || type == rtBothCm || type == rtHorizIn || type == rtBothIn;
+}
+
+bool isCm(TRulerType type)
+{
+    return type == rtHorizCm || type == rtVertCm || type == rtBothCm;
+}
+
+// Centimetre rulers tick every millimetre, inch rulers every eighth; a label every unit.
+int tickLength(int k, bool cm)
+{
+    const int perLabel = cm ? 10 : 8;
+    if (k % perLabel == 0)
+        return 18;
+    if (k % perLabel == perLabel / 2)
+        return 15;
+    return !cm && k % 2 == 0 ? 10 : 5;
+}
 
 void rectangle(platform::GdiCanvas& canvas, const platform::GdiRect& r, const QColor& pen, const QColor& brush)
 {
@@ -140,8 +169,8 @@ int TFilePreview::MarginPixels(double zoom) const
 QSize TFilePreview::BitmapSize() const
 {
     const double scale = metrics_.PixelsPerInch * ZoomPercent / 100;
-    return {static_cast<int>(std::round(scale * PlayPageWidth())) + shadowDepth_,
-            static_cast<int>(std::round(scale * PlayPageHeight())) + shadowDepth_};
+    return {static_cast<int>(std::round(scale * PlayPageWidth())) + shadowDepth_ + rulerLeft_,
+            static_cast<int>(std::round(scale * PlayPageHeight())) + shadowDepth_ + rulerTop_};
 }
 
 void TFilePreview::PlayPage(std::uint16_t page)
@@ -150,6 +179,10 @@ void TFilePreview::PlayPage(std::uint16_t page)
         return;
     // A damaged page ends only its own play; the reader can still turn to the others.
     Aborted = false;
+    rulerLeft_ = hasLeftRuler(RulerType) ? RulerSize : 0;
+    rulerTop_ = hasTopRuler(RulerType) ? RulerSize : 0;
+    DeviceOffsetX = rulerLeft_;
+    DeviceOffsetY = rulerTop_;
     // The header may have set the printer's resolution; the preview draws at the screen's.
     if (XDPI != metrics_.PixelsPerInch || YDPI != metrics_.PixelsPerInch) {
         XDPI = YDPI = metrics_.PixelsPerInch;
@@ -166,6 +199,7 @@ void TFilePreview::PlayPage(std::uint16_t page)
         QPainter painter(&bitmap);
         platform::GdiCanvas canvas(painter);
         DrawFrame(canvas, size);
+        DrawRulers(canvas, size);
         DrawGrid(canvas, size);
         canvas_ = &canvas;
         try {
@@ -185,12 +219,72 @@ void TFilePreview::PlayPage(std::uint16_t page)
 // The scroll box's colour in the corners the shadow leaves open, the shadow, then the white page.
 void TFilePreview::DrawFrame(platform::GdiCanvas& canvas, QSize size)
 {
+    const int w = size.width(), h = size.height(), d = shadowDepth_, l = rulerLeft_, t = rulerTop_;
+    fillRect(canvas, {0, h - d, d + l, h}, metrics_.Color);
+    fillRect(canvas, {w - d, 0, w, d + t}, metrics_.Color);
+    fillRect(canvas, {w - d, d + t, w, h}, Qt::black);
+    fillRect(canvas, {d + l, h - d, w, h}, Qt::black);
+    if (l > 0 && t > 0)
+        fillRect(canvas, {0, 0, l, t}, Silver);
+    if (t > 0)
+        fillRect(canvas, {w - d, d, w, t + d}, Qt::black);
+    if (l > 0)
+        fillRect(canvas, {d, h - d, l + d, h}, Qt::black);
+    rectangle(canvas, {l, t, w - d, h - d}, Qt::black, Qt::white);
+}
+
+void TFilePreview::DrawRulers(platform::GdiCanvas& canvas, QSize size)
+{
+    if (rulerLeft_ == 0 && rulerTop_ == 0)
+        return;
     const int w = size.width(), h = size.height(), d = shadowDepth_;
-    fillRect(canvas, {0, h - d, d, h}, metrics_.Color);
-    fillRect(canvas, {w - d, 0, w, d}, metrics_.Color);
-    fillRect(canvas, {w - d, d, w, h}, Qt::black);
-    fillRect(canvas, {d, h - d, w, h}, Qt::black);
-    rectangle(canvas, {0, 0, w - d, h - d}, Qt::black, Qt::white);
+    if (rulerLeft_ > 0)
+        rectangle(canvas, {0, rulerTop_, rulerLeft_ + 1, h - d}, Qt::black, RulerColor);
+    if (rulerTop_ > 0)
+        rectangle(canvas, {rulerLeft_, 0, w - d, rulerTop_ + 1}, Qt::black, RulerColor);
+    canvas.setFont(platform::GdiCanvas::gdiFont("Arial", -static_cast<int>(std::lround(7.0 * metrics_.PixelsPerInch / 72))));
+    canvas.setTextColor(Qt::black);
+    canvas.brush().clear = true;
+    canvas.pen() = platform::GdiPen{};
+    if (rulerTop_ > 0)
+        DrawTopTicks(canvas, size, isCm(RulerType));
+    if (rulerLeft_ > 0)
+        DrawLeftTicks(canvas, size, isCm(RulerType));
+    canvas.brush().clear = false;
+}
+
+void TFilePreview::DrawTopTicks(platform::GdiCanvas& canvas, QSize size, bool cm)
+{
+    const int right = size.width() - shadowDepth_;
+    const double step = (right - rulerLeft_) / PlayPageWidth() / (cm ? 25.4 : 8);
+    for (int k = 1;; ++k) {
+        const int x = rulerLeft_ + static_cast<int>(std::lround(k * step));
+        if (x > right - 1)
+            break;
+        canvas.moveTo(x, rulerTop_);
+        canvas.lineTo(x, rulerTop_ - tickLength(k, cm));
+        if (k % (cm ? 10 : 8) == 0) {
+            const QString label = QString::number(k / (cm ? 10 : 8)).left(3);
+            canvas.textOut(x - 1 - canvas.textExtent(label).width(), 0, label);
+        }
+    }
+}
+
+void TFilePreview::DrawLeftTicks(platform::GdiCanvas& canvas, QSize size, bool cm)
+{
+    const int bottom = size.height() - shadowDepth_;
+    const double step = (bottom - rulerTop_) / PlayPageHeight() / (cm ? 25.4 : 8);
+    for (int k = 1;; ++k) {
+        const int y = rulerTop_ + static_cast<int>(std::lround(k * step));
+        if (y > bottom - 1)
+            break;
+        canvas.moveTo(rulerLeft_, y);
+        canvas.lineTo(rulerLeft_ - tickLength(k, cm), y);
+        if (k % (cm ? 10 : 8) == 0) {
+            const QString label = QString::number(k / (cm ? 10 : 8)).left(3);
+            canvas.textOut(2, y - 1 - canvas.textExtent(label).height(), label);
+        }
+    }
 }
 
 void TFilePreview::DrawGrid(platform::GdiCanvas& canvas, QSize size)
@@ -200,17 +294,17 @@ void TFilePreview::DrawGrid(platform::GdiCanvas& canvas, QSize size)
     canvas.pen() = GridPen;
     if (GridHoriz > 0) {
         const double step = scale * GridHoriz;
-        for (int k = 1; std::lround(k * step) < bottom; ++k) {
-            const int y = static_cast<int>(std::lround(k * step));
-            canvas.moveTo(1, y);
+        for (int k = 1; rulerTop_ + std::lround(k * step) < bottom; ++k) {
+            const int y = rulerTop_ + static_cast<int>(std::lround(k * step));
+            canvas.moveTo(rulerLeft_ + 1, y);
             canvas.lineTo(right - 1, y);
         }
     }
     if (GridVert > 0) {
         const double step = scale * GridVert;
-        for (int k = 1; std::lround(k * step) < right; ++k) {
-            const int x = static_cast<int>(std::lround(k * step));
-            canvas.moveTo(x, 1);
+        for (int k = 1; rulerLeft_ + std::lround(k * step) < right; ++k) {
+            const int x = rulerLeft_ + static_cast<int>(std::lround(k * step));
+            canvas.moveTo(x, rulerTop_ + 1);
             canvas.lineTo(x, bottom - 1);
         }
     }
@@ -263,9 +357,9 @@ double TFilePreview::ZoomPageWidthFactor()
             return (available - (metrics_.Border.width() + 2 * std::round(p * MarginPercent / 100))) / p;
         return (available - metrics_.Border.width()) / (p * (MarginPercent / 50 + 1));
     };
-    const double available = metrics_.Size.width() - shadowDepth_;
+    const double available = metrics_.Size.width() - shadowDepth_ - rulerLeft_;
     double z = zoomFor(available);
-    const double room = metrics_.Size.height() - shadowDepth_ - metrics_.Border.height();
+    const double room = metrics_.Size.height() - shadowDepth_ - rulerTop_ - metrics_.Border.height();
     if (room < z * metrics_.PixelsPerInch * PlayPageHeight() + 2 * MarginPixels(z * 100))
         z = zoomFor(available - metrics_.VertBarWidth);
     return z * 100;
@@ -274,8 +368,8 @@ double TFilePreview::ZoomPageWidthFactor()
 double TFilePreview::ZoomPageFactor()
 {
     CheckPrinting();
-    const double a = metrics_.Size.width() - shadowDepth_ - 4;
-    const double b = metrics_.Size.height() - shadowDepth_ - 4;
+    const double a = metrics_.Size.width() - shadowDepth_ - rulerLeft_ - 4;
+    const double b = metrics_.Size.height() - shadowDepth_ - rulerTop_ - 4;
     const double p = metrics_.PixelsPerInch * PlayPageWidth();
     const double q = metrics_.PixelsPerInch * PlayPageHeight();
     double zx = 0, zy = 0;

@@ -42,6 +42,7 @@ public:
     int ZoomInc = 10;
     TMarginMethod MarginMethod = mmFixed;
     double MarginPercent = 0;
+    TRulerType RulerType = rtNone;
     platform::GdiPen GridPen;
     double GridHoriz = 0; // inches between grid lines; 0: none
     double GridVert = 0;
@@ -66,6 +67,9 @@ public:
     void PlayPage(std::uint16_t page) override;
 
     bool Showing() const { return showing_; }
+    // Room taken by the rulers left of and above the page, pixels.
+    int RulerLeft() const { return rulerLeft_; }
+    int RulerTop() const { return rulerTop_; }
     const QImage& PageBitmap() const { return pageBitmap_; }
     void ZoomIn() { SetZoomFactor(ZoomPercent + ZoomInc); }
     void ZoomOut() { SetZoomFactor(ZoomPercent - ZoomInc); }
@@ -85,11 +89,15 @@ private:
     QSize BitmapSize() const;
     void DrawFrame(platform::GdiCanvas& canvas, QSize size);
     void DrawGrid(platform::GdiCanvas& canvas, QSize size);
+    void DrawRulers(platform::GdiCanvas& canvas, QSize size);
+    void DrawTopTicks(platform::GdiCanvas& canvas, QSize size, bool cm);
+    void DrawLeftTicks(platform::GdiCanvas& canvas, QSize size, bool cm);
     void ShowPageNumber(int page);
 
     bool showing_ = false;
     bool monochrome_ = false;
     int shadowDepth_ = 0;
+    int rulerLeft_ = 0, rulerTop_ = 0;
     TPreviewViewMetrics metrics_;
     QImage pageBitmap_;
     platform::GdiCanvas* canvas_ = nullptr;

@@ -267,3 +267,31 @@ TEST_F(FilePreviewTest, MonochromeAndShadowsExcludeEachOther)
     EXPECT_FALSE(preview.GetMonochrome());
     EXPECT_TRUE(answer.texts().value(1).startsWith(mono)) << answer.texts().value(1).toStdString();
 }
+
+TEST_F(FilePreviewTest, RulersMoveThePageRightAndDown)
+{
+    const auto rgb = [&](int x, int y) { return view.shown.pixel(x, y) & 0xFFFFFF; };
+    preview.RulerType = rtBothIn;
+    start(twoPages());
+    ASSERT_EQ(view.shown.size(), QSize(20 + 425, 20 + 550));
+    EXPECT_EQ(rgb(5, 5), 0xC0C0C0u);
+    EXPECT_EQ(rgb(30, 10), 0xFFFF80u);
+    EXPECT_EQ(rgb(10, 30), 0xFFFF80u);
+    // The page outline, and the square recorded at one inch, both 20 pixels further on.
+    EXPECT_TRUE(dark(view.shown, 20, 300));
+    EXPECT_EQ(inkIn(view.shown, QRect(65, 65, 60, 60)), QRect(QPoint(70, 70), QPoint(120, 120)));
+    // Eighth-inch ticks run up 5 pixels from the band's edge, the inch tick 18 pixels.
+    const int eighth = 20 + std::lround(50.0 / 8);
+    EXPECT_TRUE(dark(view.shown, eighth, 16));
+    EXPECT_FALSE(dark(view.shown, eighth, 14));
+    EXPECT_TRUE(dark(view.shown, 70, 3));
+    EXPECT_TRUE(dark(view.shown, 3, 70));
+    // The inch label "1" ends just left of its tick.
+    EXPECT_FALSE(inkIn(view.shown, QRect(60, 0, 9, 12)).isEmpty());
+
+    preview.RulerType = rtHorizCm;
+    preview.RedrawPage();
+    EXPECT_EQ(view.shown.size(), QSize(425, 20 + 550));
+    EXPECT_EQ(preview.RulerLeft(), 0);
+    EXPECT_TRUE(dark(view.shown, std::lround(50 / 2.54), 3));
+}
