@@ -247,43 +247,35 @@ void TFilePreview::DrawRulers(platform::GdiCanvas& canvas, QSize size)
     canvas.brush().clear = true;
     canvas.pen() = platform::GdiPen{};
     if (rulerTop_ > 0)
-        DrawTopTicks(canvas, size, isCm(RulerType));
+        DrawTicks(canvas, size, isCm(RulerType), true);
     if (rulerLeft_ > 0)
-        DrawLeftTicks(canvas, size, isCm(RulerType));
+        DrawTicks(canvas, size, isCm(RulerType), false);
     canvas.brush().clear = false;
 }
 
-void TFilePreview::DrawTopTicks(platform::GdiCanvas& canvas, QSize size, bool cm)
+// Ticks run from the band's page edge into the band; each unit's label ends just before its tick.
+void TFilePreview::DrawTicks(platform::GdiCanvas& canvas, QSize size, bool cm, bool top)
 {
-    const int right = size.width() - shadowDepth_;
-    const double step = (right - rulerLeft_) / PlayPageWidth() / (cm ? 25.4 : 8);
+    const int first = top ? rulerLeft_ : rulerTop_;
+    const int last = (top ? size.width() : size.height()) - shadowDepth_ - 1;
+    const double inches = top ? PlayPageWidth() : PlayPageHeight();
+    const int perLabel = cm ? 10 : 8;
+    const double step = (last + 1 - first) / inches / (cm ? 25.4 : 8);
     for (int k = 1;; ++k) {
-        const int x = rulerLeft_ + static_cast<int>(std::lround(k * step));
-        if (x > right - 1)
+        const int at = first + static_cast<int>(std::lround(k * step));
+        if (at > last)
             break;
-        canvas.moveTo(x, rulerTop_);
-        canvas.lineTo(x, rulerTop_ - tickLength(k, cm));
-        if (k % (cm ? 10 : 8) == 0) {
-            const QString label = QString::number(k / (cm ? 10 : 8)).left(3);
-            canvas.textOut(x - 1 - canvas.textExtent(label).width(), 0, label);
-        }
-    }
-}
-
-void TFilePreview::DrawLeftTicks(platform::GdiCanvas& canvas, QSize size, bool cm)
-{
-    const int bottom = size.height() - shadowDepth_;
-    const double step = (bottom - rulerTop_) / PlayPageHeight() / (cm ? 25.4 : 8);
-    for (int k = 1;; ++k) {
-        const int y = rulerTop_ + static_cast<int>(std::lround(k * step));
-        if (y > bottom - 1)
-            break;
-        canvas.moveTo(rulerLeft_, y);
-        canvas.lineTo(rulerLeft_ - tickLength(k, cm), y);
-        if (k % (cm ? 10 : 8) == 0) {
-            const QString label = QString::number(k / (cm ? 10 : 8)).left(3);
-            canvas.textOut(2, y - 1 - canvas.textExtent(label).height(), label);
-        }
+        const int length = tickLength(k, cm);
+        canvas.moveTo(top ? at : rulerLeft_, top ? rulerTop_ : at);
+        canvas.lineTo(top ? at : rulerLeft_ - length, top ? rulerTop_ - length : at);
+        if (k % perLabel != 0)
+            continue;
+        const QString label = QString::number(k / perLabel).left(3);
+        const QSize extent = canvas.textExtent(label);
+        if (top)
+            canvas.textOut(at - 1 - extent.width(), 0, label);
+        else
+            canvas.textOut(2, at - 1 - extent.height(), label);
     }
 }
 

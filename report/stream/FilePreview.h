@@ -90,8 +90,7 @@ private:
     void DrawFrame(platform::GdiCanvas& canvas, QSize size);
     void DrawGrid(platform::GdiCanvas& canvas, QSize size);
     void DrawRulers(platform::GdiCanvas& canvas, QSize size);
-    void DrawTopTicks(platform::GdiCanvas& canvas, QSize size, bool cm);
-    void DrawLeftTicks(platform::GdiCanvas& canvas, QSize size, bool cm);
+    void DrawTicks(platform::GdiCanvas& canvas, QSize size, bool cm, bool top);
     void ShowPageNumber(int page);
 
     bool showing_ = false;
