@@ -16,7 +16,7 @@ namespace report {
 
 TFilePrinter::TFilePrinter() : TFilePrinter(okPrinter) {}
 
-TFilePrinter::TFilePrinter(TOutputKind kind) : TBaseReport(kind)
+TFilePrinter::TFilePrinter(TOutputKind kind) : TCanvasReport(kind)
 {
     SetUnits(unInch);
     LineMergeSuspended = true;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ReportStream.h"
-#include "report/ReportBase.h"
+#include "report/CanvasReport.h"
 
 #include <QImage>
 #include <cstdint>
@@ -13,7 +13,7 @@ class QIODevice;
 
 namespace report {
 
-class TFilePrinter : public TBaseReport {
+class TFilePrinter : public TCanvasReport {
 public:
     TFilePrinter();
     ~TFilePrinter() override;
@@ -38,15 +38,6 @@ public:
     virtual void GotoPage(std::uint16_t page);
     // Plays page n onto the engine's canvas (draws nothing while output is suppressed).
     virtual void PlayPage(std::uint16_t page);
-
-    // The recorded operations, carried out on the canvas (X and Y in inches).
-    void PrintCenter(const std::string& text, double x) override;
-    void PrintLeft(const std::string& text, double x) override;
-    void PrintRight(const std::string& text, double x) override;
-    void PrintBlock(const std::string& text, double x, double width) override;
-    void ShadeRect(double x1, double y1, double x2, double y2) override;
-    void MoveTo(double x, double y) override;
-    void LineTo(double x, double y) override;
 
     int Version() const { return reader_ ? reader_->Version() : 0; }
     double PlayPageWidth() const { return pageWidth_; }
@@ -75,21 +66,11 @@ private:
     int PenWidth(double inches) const;
 
     // Drawing on the canvas (device pixels).
-    int DeviceX(double inches) const;
-    int DeviceY(double inches) const;
+    using TCanvasReport::DevicePoint;
     QPoint DevicePoint(const TStreamPoint& point) const;
     platform::GdiRect DeviceRect(const TStreamRect& rect) const;
-    platform::GdiRect AdjustedFrame(const TStreamPoint& a, const TStreamPoint& b);
     QImage DecodeGraphic(const TStreamGraphic& graphic) const;
-    void DrawBitmap(const QImage& image, const platform::GdiRect& target);
     void BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source, TColor replaced);
-    void TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text);
-
-    // Text on the current line.
-    void PrintAligned(const std::string& text, int alignment, double x);
-    void TextOutAligned(const std::string& text, int alignment, double x);
-    void PrintFormatted(const std::string& text, int alignment, double x);
-    void PrintWordAfterGap(const std::string& word, double distance);
 
     std::string input_;
     std::unique_ptr<TReportStreamReader> reader_;

@@ -4,10 +4,8 @@
 #include "foundation/ColorUtils.h"
 #include "platform/GdiCanvas.h"
 #include "platform/PictureFormats.h"
-#include "report/ReportFormat.h"
 
 #include <QByteArray>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPicture>
 #include <algorithm>
@@ -16,8 +14,6 @@
 namespace report {
 
 namespace {
-
-enum TextAlignment { AlignLeft = 0, AlignRight = 2, AlignCenter = 6 };
 
 // Damaged streams may hold any single; positions beyond this many inches are clamped so that
 // every conversion to device pixels stays a plain integer.
@@ -30,46 +26,9 @@ double Tame(double value, double limit)
     return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0;
 }
 
-std::size_t CountInnerBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return 0;
-    const std::size_t last = text.find_last_not_of(' ');
-    return static_cast<std::size_t>(std::count(text.begin() + first, text.begin() + last, ' '));
-}
-
-// Removes and returns the leading blanks and the word after them.
-std::string SplitFirstWord(std::string& text)
-{
-    std::size_t end = text.find_first_not_of(' ');
-    end = end == std::string::npos ? text.size() : text.find(' ', end);
-    end = end == std::string::npos ? text.size() : end;
-    std::string word = text.substr(0, end);
-    text.erase(0, end);
-    return word;
-}
-
-std::size_t TakeLeadingBlanks(std::string& text)
-{
-    const std::size_t count = std::min(text.find_first_not_of(' '), text.size());
-    text.erase(0, count);
-    return count;
-}
-
 } // namespace
 
 // ---- conversions and state ----
-
-int TFilePrinter::DeviceX(double inches) const
-{
-    return InchesToDeviceX(Tame(inches, FarthestInches));
-}
-
-int TFilePrinter::DeviceY(double inches) const
-{
-    return InchesToDeviceY(Tame(inches, FarthestInches));
-}
 
 QPoint TFilePrinter::DevicePoint(const TStreamPoint& point) const
 {
@@ -80,30 +39,6 @@ platform::GdiRect TFilePrinter::DeviceRect(const TStreamRect& rect) const
 {
     return {DeviceX(rect.TopLeft.X), DeviceY(rect.TopLeft.Y), DeviceX(rect.BottomRight.X),
             DeviceY(rect.BottomRight.Y)};
-}
-
-// Rectangles and ellipses keep the pen's width inside or around the corners by the frame mode.
-platform::GdiRect TFilePrinter::AdjustedFrame(const TStreamPoint& a, const TStreamPoint& b)
-{
-    const QPoint p1 = DevicePoint(a);
-    const QPoint p2 = DevicePoint(b);
-    const int x1 = std::min(p1.x(), p2.x()), x2 = std::max(p1.x(), p2.x());
-    const int y1 = std::min(p1.y(), p2.y()), y2 = std::max(p1.y(), p2.y());
-    const int pen = GetCanvas().pen().width;
-    const TPenStyle style = GetPen().Style;
-    int e = 0, s = 0;
-    if (style == psClear) {
-        e = s = 0;
-    } else if (style == psInsideFrame || FrameMode == 1) {
-        s = 1;
-    } else if (FrameMode == 0) {
-        e = pen / 2;
-        s = pen - e;
-    } else {
-        e = -(pen / 2);
-        s = e - pen;
-    }
-    return {x1 + e, y1 + e, x2 - s + 2, y2 - s + 2};
 }
 
 QImage TFilePrinter::DecodeGraphic(const TStreamGraphic& graphic) const
@@ -176,7 +111,7 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
         break;
     }
     case scDrawFocusRect: canvas.drawFocusRect(DeviceRect(c.Rects[0])); break;
-    case scEllipse: canvas.ellipse(AdjustedFrame(c.Points[0], c.Points[1])); break;
+    case scEllipse: canvas.ellipse(AdjustedFrame(DevicePoint(c.Points[0]), DevicePoint(c.Points[1]))); break;
     case scFillRect: canvas.fillRect(DeviceRect(c.Rects[0])); break;
     case scFrameRect: canvas.frameRect(DeviceRect(c.Rects[0]), canvas.brush().color); break;
     case scLineTo: LineTo(c.Points[0].X, c.Points[0].Y); break;
@@ -209,7 +144,7 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
             DrawBitmap(image, {a.x(), a.y(), b.x(), b.y()});
         break;
     }
-    case scRectangle: canvas.rectangle(AdjustedFrame(c.Points[0], c.Points[1])); break;
+    case scRectangle: canvas.rectangle(AdjustedFrame(DevicePoint(c.Points[0]), DevicePoint(c.Points[1]))); break;
     case scShadeRect: ShadeRect(c.Points[0].X, c.Points[0].Y, c.Points[1].X, c.Points[1].Y); break;
     case scRoundRect: {
         const QPoint a = DevicePoint(c.Points[0]), b = DevicePoint(c.Points[1]);
@@ -230,42 +165,6 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
         // canvas and raw printer data have no meaning once recorded.
         break;
     }
-}
-
-void TFilePrinter::ShadeRect(double x1, double y1, double x2, double y2)
-{
-    CheckPrinting();
-    if (!OutputSuppressed())
-        GetCanvas().rectangle({DeviceX(x1), DeviceY(y1), DeviceX(x2) + 1, DeviceY(y2) + 1});
-}
-
-// Lines are drawn as recorded: the player never merges them.
-void TFilePrinter::MoveTo(double x, double y)
-{
-    CheckPrinting();
-    if (!OutputSuppressed())
-        GetCanvas().moveTo(DeviceX(x), DeviceY(y));
-}
-
-void TFilePrinter::LineTo(double x, double y)
-{
-    CheckPrinting();
-    if (!OutputSuppressed())
-        GetCanvas().lineTo(DeviceX(x), DeviceY(y));
-}
-
-void TFilePrinter::DrawBitmap(const QImage& image, const platform::GdiRect& target)
-{
-    platform::GdiCanvas& canvas = GetCanvas();
-    if (BitmapMode == 0) {
-        canvas.stretchDraw(target, image);
-        return;
-    }
-    QPainter& painter = canvas.painter();
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(QRect(target.left, target.top, target.width(), target.height()), image);
-    painter.restore();
 }
 
 void TFilePrinter::BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source,
@@ -422,162 +321,6 @@ void TFilePrinter::CarryText(const TStreamCommand& c)
     case scPrintRight: PrintRight(expanded(0), x); break;
     default: PrintBlock(expanded(0), x, Tame(c.Singles[2], FarthestInches)); break;
     }
-}
-
-void TFilePrinter::PrintCenter(const std::string& text, double x)
-{
-    PrintAligned(text, AlignCenter, x);
-}
-
-void TFilePrinter::PrintLeft(const std::string& text, double x)
-{
-    PrintAligned(text, AlignLeft, x);
-}
-
-void TFilePrinter::PrintRight(const std::string& text, double x)
-{
-    PrintAligned(text, AlignRight, x);
-}
-
-void TFilePrinter::PrintAligned(const std::string& text, int alignment, double x)
-{
-    CheckPrinting();
-    if (OutputSuppressed())
-        return;
-    if (text.find(FormatBlockStart) == std::string::npos)
-        TextOutAligned(text, alignment, x);
-    else
-        PrintFormatted(text, alignment, x);
-}
-
-void TFilePrinter::TextOutAligned(const std::string& text, int alignment, double x)
-{
-    platform::GdiCanvas& canvas = GetCanvas();
-    SelectCanvasFont();
-    const QString q = QString::fromStdString(text);
-    const QFontMetrics metrics(canvas.font());
-    const int width = metrics.horizontalAdvance(q);
-    const int ascent = metrics.ascent();
-    const int height = metrics.ascent() + metrics.descent();
-    int reference = 0; // the device Y the text is aligned to
-    int top = 0;       // the text's top relative to it
-    if (FontState.Superscript) {
-        reference = DeviceY((GetLineContentTop() + GetLineTop()) / 2);
-    } else if (FontState.Subscript || FontState.Align == tpBottom) {
-        reference = DeviceY(GetLineBottom()) + 1;
-        top = -height;
-    } else if (FontState.Align == tpTop) {
-        reference = DeviceY(GetLineTop() - FontState.InternalLeading);
-    } else {
-        reference = DeviceY(GetLineBaseline()) + 1;
-        top = -ascent;
-    }
-    const int anchor = DeviceX(x);
-    const int left = alignment == AlignRight ? -width : alignment == AlignCenter ? -width / 2 : 0;
-    const platform::GdiBrush brush = canvas.brush();
-    canvas.brush().pattern = QImage();
-    canvas.brush().clear = GetTextBKMode() == bkTransparent;
-    canvas.brush().color = foundation::ToQColor(GetBKColor());
-    QPainter& painter = canvas.painter();
-    painter.save();
-    painter.translate(anchor, reference);
-    painter.rotate(-FontState.Rotation);
-    if (!q.isEmpty())
-        canvas.textOut(left, top, q);
-    painter.restore();
-    canvas.brush() = brush;
-    RestoreCanvasFont();
-    const double inches = static_cast<double>(width) / XDPI;
-    XPos = alignment == AlignLeft ? x + inches : alignment == AlignCenter ? x + inches / 2 : x;
-}
-
-// Runs between format blocks are set one after another from the left edge, each in the font its
-// blocks give; the recorded font comes back afterwards, as the writer never saw it change.
-void TFilePrinter::PrintFormatted(const std::string& text, int alignment, double x)
-{
-    PushFont();
-    if (alignment != AlignLeft) {
-        const double width = FormattedTextWidth(*this, text) / (ZoomPercent / 100.0 * XDPI);
-        x -= alignment == AlignRight ? width : width / 2;
-    }
-    std::size_t position = 0;
-    std::string run;
-    while (position < text.size()) {
-        ProcessFormatBlock(*this, text, position, run);
-        if (run.empty())
-            continue;
-        TextOutAligned(run, AlignLeft, x);
-        x += TextWidth(run) * 100.0 / ZoomPercent;
-    }
-    PopFont();
-}
-
-// Spreads the words over the width; a text without blanks is spread letter by letter.
-void TFilePrinter::PrintBlock(const std::string& recorded, double x, double width)
-{
-    CheckPrinting();
-    if (OutputSuppressed())
-        return;
-    std::string text = recorded;
-    std::size_t gaps = CountInnerBlanks(text);
-    if (gaps == 0) {
-        std::string spaced;
-        for (char c : text) {
-            if (!spaced.empty() && spaced.back() != ' ' && c != ' ') {
-                spaced += ' ';
-                ++gaps;
-            }
-            spaced += c;
-        }
-        text = spaced;
-    }
-    gaps = std::max<std::size_t>(gaps, 1);
-    const double extra = (width * GetScaleX() * ZoomPercent / 10000.0 - TextWidth(text)) / static_cast<double>(gaps);
-    const double step = TextWidth(" ") + extra;
-    TextOutAligned(SplitFirstWord(text), AlignLeft, x);
-    while (!text.empty()) {
-        const std::size_t blanks = TakeLeadingBlanks(text);
-        const std::string word = SplitFirstWord(text);
-        PrintWordAfterGap(word, TextWidth(word) + static_cast<double>(blanks) * step);
-    }
-}
-
-void TFilePrinter::PrintWordAfterGap(const std::string& word, double distance)
-{
-    const double wordWidth = TextWidth(word);
-    const double gap = distance - wordWidth;
-    const double blank = TextWidth(" ");
-    const double blanks = blank > 0 ? std::trunc(gap / blank) : 0;
-    if (blanks > 0) {
-        const double at = XPos;
-        TextOutAligned(std::string(static_cast<std::size_t>(std::min(blanks, 1000.0)), ' '), AlignLeft, at);
-        XPos = at;
-    }
-    XPos += gap;
-    const double at = XPos;
-    TextOutAligned(" ", AlignRight, at);
-    XPos = at + wordWidth;
-    TextOutAligned(word, AlignRight, XPos);
-}
-
-void TFilePrinter::TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text)
-{
-    if (text.empty())
-        return;
-    platform::GdiCanvas& canvas = GetCanvas();
-    SelectCanvasFont();
-    QPainter& painter = canvas.painter();
-    painter.save();
-    painter.setClipRect(QRect(clip.left, clip.top, clip.width(), clip.height()));
-    const platform::GdiBrush brush = canvas.brush();
-    if (!brush.clear)
-        painter.fillRect(QRect(clip.left, clip.top, clip.width(), clip.height()), foundation::ToQColor(GetBKColor()));
-    canvas.brush().clear = true;
-    canvas.brush().pattern = QImage();
-    canvas.textOut(DeviceX(x), DeviceY(y) - QFontMetrics(canvas.font()).ascent(), QString::fromStdString(text));
-    canvas.brush() = brush;
-    painter.restore();
-    RestoreCanvasFont();
 }
 
 } // namespace report

@@ -11,6 +11,7 @@ target_link_libraries(report_fake PUBLIC report)
 foreach(row "unit;report;ReportDefs;ReportFormat;RTFConverter"
             "unit;report_fake;PrintDevice;SystemPrinters;ReportBase;ReportText;ReportRun"
             "unit;report_fake;MemoBuf"
+            "gui;report_fake;CanvasReport"
             "unit;report_fake;RtfFiler;HtmlFiler"
             "external;report;PdfPrinter;CupsPrinters"
             "external;report_fake;FilerReadBack")

@@ -1,0 +1,393 @@
+// A report drawn onto a real canvas: text placed by the line metrics, block text, shapes, lines and bitmaps.
+#include "CanvasReport.h"
+
+#include "PrintDevice.h"
+#include "ReportFormat.h"
+
+#include "foundation/ColorUtils.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+enum TextAlignment { AlignLeft = 0, AlignRight = 2, AlignCenter = 6 };
+
+// Damaged streams and careless callers may pass any number; positions beyond this many inches
+// are clamped so that every conversion to device pixels stays a plain integer.
+constexpr double FarthestInches = 1000;
+constexpr double LargestFactor = 10000;
+
+double Tame(double value, double limit)
+{
+    return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0;
+}
+
+std::size_t CountInnerBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return 0;
+    const std::size_t last = text.find_last_not_of(' ');
+    return static_cast<std::size_t>(std::count(text.begin() + first, text.begin() + last, ' '));
+}
+
+// Removes and returns the leading blanks and the word after them.
+std::string SplitFirstWord(std::string& text)
+{
+    std::size_t end = text.find_first_not_of(' ');
+    end = end == std::string::npos ? text.size() : text.find(' ', end);
+    end = end == std::string::npos ? text.size() : end;
+    std::string word = text.substr(0, end);
+    text.erase(0, end);
+    return word;
+}
+
+std::size_t TakeLeadingBlanks(std::string& text)
+{
+    const std::size_t count = std::min(text.find_first_not_of(' '), text.size());
+    text.erase(0, count);
+    return count;
+}
+
+} // namespace
+
+// ---- conversions ----
+
+int TCanvasReport::DeviceX(double inches) const
+{
+    return InchesToDeviceX(Tame(inches, FarthestInches));
+}
+
+int TCanvasReport::DeviceY(double inches) const
+{
+    return InchesToDeviceY(Tame(inches, FarthestInches));
+}
+
+QPoint TCanvasReport::DevicePoint(double unitsX, double unitsY) const
+{
+    return {DeviceX(UnitsToInchesX(unitsX)), DeviceY(UnitsToInchesY(unitsY))};
+}
+
+bool TCanvasReport::Drawing() const
+{
+    CheckPrinting();
+    return !OutputSuppressed();
+}
+
+// ---- pages ----
+
+void TCanvasReport::NewPage()
+{
+    TBaseReport::NewPage();
+    NextDevicePage();
+}
+
+void TCanvasReport::NextDevicePage()
+{
+    Device().NewPage(!PageSkipped);
+    ReadDeviceMetrics();
+}
+
+// ---- shapes and lines ----
+
+void TCanvasReport::ShadeRect(double x1, double y1, double x2, double y2)
+{
+    if (!Drawing())
+        return;
+    const QPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
+    GetCanvas().rectangle({a.x(), a.y(), b.x() + 1, b.y() + 1});
+}
+
+// Merged lines wait for the end of the page; while merging is suspended each line is drawn at once.
+void TCanvasReport::MoveTo(double x, double y)
+{
+    if (!Drawing())
+        return;
+    if (LineMergeSuspended) {
+        const QPoint at = DevicePoint(x, y);
+        GetCanvas().moveTo(at.x(), at.y());
+        return;
+    }
+    LastPenX = x + GetOriginX();
+    LastPenY = y + GetOriginY();
+}
+
+void TCanvasReport::LineTo(double x, double y)
+{
+    if (!Drawing())
+        return;
+    platform::GdiCanvas& canvas = GetCanvas();
+    if (!LineMergeSuspended) {
+        // The remembered position already holds the origin, which the conversion adds again.
+        const QPoint from{DeviceX(UnitsToInchesX(LastPenX) - OriginX), DeviceY(UnitsToInchesY(LastPenY) - OriginY)};
+        if (CheckPenPosition(x, y))
+            return;
+        canvas.moveTo(from.x(), from.y());
+    }
+    const QPoint to = DevicePoint(x, y);
+    canvas.lineTo(to.x(), to.y());
+}
+
+// Rectangles and ellipses keep the pen's width inside or around the corners by the frame mode.
+platform::GdiRect TCanvasReport::AdjustedFrame(QPoint a, QPoint b)
+{
+    const int x1 = std::min(a.x(), b.x()), x2 = std::max(a.x(), b.x());
+    const int y1 = std::min(a.y(), b.y()), y2 = std::max(a.y(), b.y());
+    const int pen = GetCanvas().pen().width;
+    const TPenStyle style = GetPen().Style;
+    int e = 0, s = 0;
+    if (style == psClear) {
+        e = s = 0;
+    } else if (style == psInsideFrame || FrameMode == 1) {
+        s = 1;
+    } else if (FrameMode == 0) {
+        e = pen / 2;
+        s = pen - e;
+    } else {
+        e = -(pen / 2);
+        s = e - pen;
+    }
+    return {x1 + e, y1 + e, x2 - s + 2, y2 - s + 2};
+}
+
+void TCanvasReport::Rectangle(double x1, double y1, double x2, double y2)
+{
+    if (Drawing())
+        GetCanvas().rectangle(AdjustedFrame(DevicePoint(x1, y1), DevicePoint(x2, y2)));
+}
+
+void TCanvasReport::Ellipse(double x1, double y1, double x2, double y2)
+{
+    if (Drawing())
+        GetCanvas().ellipse(AdjustedFrame(DevicePoint(x1, y1), DevicePoint(x2, y2)));
+}
+
+void TCanvasReport::RoundRect(double x1, double y1, double x2, double y2, double width, double height)
+{
+    if (!Drawing())
+        return;
+    const QPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
+    const double zoom = GetScaleX() * ZoomPercent / 10000.0;
+    GetCanvas().roundRect({a.x(), a.y(), b.x(), b.y()},
+                          static_cast<int>(RoundHalfEven(Tame(width, FarthestInches) * zoom * XDPI)),
+                          static_cast<int>(RoundHalfEven(Tame(height, FarthestInches) * zoom * YDPI)));
+}
+
+void TCanvasReport::Polygon(const std::vector<QPointF>& points)
+{
+    if (!Drawing())
+        return;
+    std::vector<QPoint> device;
+    for (const QPointF& p : points)
+        device.push_back(DevicePoint(p.x(), p.y()));
+    GetCanvas().polygon(device);
+}
+
+void TCanvasReport::Polyline(const std::vector<QPointF>& points)
+{
+    if (!Drawing())
+        return;
+    std::vector<QPoint> device;
+    for (const QPointF& p : points)
+        device.push_back(DevicePoint(p.x(), p.y()));
+    GetCanvas().polyline(device);
+}
+
+// ---- bitmaps ----
+
+void TCanvasReport::PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap)
+{
+    if (!Drawing() || bitmap.isNull())
+        return;
+    const QPoint at = DevicePoint(x, y);
+    const auto scaled = [](int size, double factor) {
+        return static_cast<int>(RoundHalfEven(size * Tame(factor, LargestFactor)));
+    };
+    DrawBitmap(bitmap, {at.x(), at.y(), at.x() + scaled(bitmap.width(), factorX),
+                        at.y() + scaled(bitmap.height(), factorY)});
+}
+
+void TCanvasReport::PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap)
+{
+    if (!Drawing() || bitmap.isNull())
+        return;
+    const QPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
+    DrawBitmap(bitmap, {a.x(), a.y(), b.x(), b.y()});
+}
+
+void TCanvasReport::DrawBitmap(const QImage& image, const platform::GdiRect& target)
+{
+    platform::GdiCanvas& canvas = GetCanvas();
+    if (BitmapMode == 0) {
+        canvas.stretchDraw(target, image);
+        return;
+    }
+    QPainter& painter = canvas.painter();
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawImage(QRect(target.left, target.top, target.width(), target.height()), image);
+    painter.restore();
+}
+
+// ---- text ----
+
+void TCanvasReport::PrintCenter(const std::string& text, double x)
+{
+    PrintAligned(text, AlignCenter, x);
+}
+
+void TCanvasReport::PrintLeft(const std::string& text, double x)
+{
+    PrintAligned(text, AlignLeft, x);
+}
+
+void TCanvasReport::PrintRight(const std::string& text, double x)
+{
+    PrintAligned(text, AlignRight, x);
+}
+
+void TCanvasReport::PrintAligned(const std::string& text, int alignment, double x)
+{
+    if (!Drawing())
+        return;
+    if (text.find(FormatBlockStart) == std::string::npos)
+        TextOutAligned(text, alignment, x);
+    else
+        PrintFormatted(text, alignment, x);
+}
+
+void TCanvasReport::TextOutAligned(const std::string& text, int alignment, double x)
+{
+    platform::GdiCanvas& canvas = GetCanvas();
+    SelectCanvasFont();
+    const QString q = QString::fromStdString(text);
+    const QFontMetrics metrics(canvas.font());
+    const int width = metrics.horizontalAdvance(q);
+    const int ascent = metrics.ascent();
+    const int height = metrics.ascent() + metrics.descent();
+    int reference = 0; // the device Y the text is aligned to
+    int top = 0;       // the text's top relative to it
+    if (FontState.Superscript) {
+        reference = DeviceY((GetLineContentTop() + GetLineTop()) / 2);
+    } else if (FontState.Subscript || FontState.Align == tpBottom) {
+        reference = DeviceY(GetLineBottom()) + 1;
+        top = -height;
+    } else if (FontState.Align == tpTop) {
+        reference = DeviceY(GetLineTop() - FontState.InternalLeading);
+    } else {
+        reference = DeviceY(GetLineBaseline()) + 1;
+        top = -ascent;
+    }
+    const int anchor = DeviceX(x);
+    const int left = alignment == AlignRight ? -width : alignment == AlignCenter ? -width / 2 : 0;
+    const platform::GdiBrush brush = canvas.brush();
+    canvas.brush().pattern = QImage();
+    canvas.brush().clear = GetTextBKMode() == bkTransparent;
+    canvas.brush().color = foundation::ToQColor(GetBKColor());
+    QPainter& painter = canvas.painter();
+    painter.save();
+    painter.translate(anchor, reference);
+    painter.rotate(-FontState.Rotation);
+    if (!q.isEmpty())
+        canvas.textOut(left, top, q);
+    painter.restore();
+    canvas.brush() = brush;
+    RestoreCanvasFont();
+    const double inches = static_cast<double>(width) / XDPI;
+    XPos = alignment == AlignLeft ? x + inches : alignment == AlignCenter ? x + inches / 2 : x;
+}
+
+// Runs between format blocks are set one after another from the left edge, each in the font its
+// blocks give; the font of the report comes back afterwards, as the format blocks change only this text.
+void TCanvasReport::PrintFormatted(const std::string& text, int alignment, double x)
+{
+    PushFont();
+    if (alignment != AlignLeft) {
+        const double width = FormattedTextWidth(*this, text) / (ZoomPercent / 100.0 * XDPI);
+        x -= alignment == AlignRight ? width : width / 2;
+    }
+    std::size_t position = 0;
+    std::string run;
+    while (position < text.size()) {
+        ProcessFormatBlock(*this, text, position, run);
+        if (run.empty())
+            continue;
+        TextOutAligned(run, AlignLeft, x);
+        x += TextWidth(run) * 100.0 / ZoomPercent;
+    }
+    PopFont();
+}
+
+// Spreads the words over the width; a text without blanks is spread letter by letter.
+void TCanvasReport::PrintBlock(const std::string& recorded, double x, double width)
+{
+    if (!Drawing())
+        return;
+    std::string text = recorded;
+    std::size_t gaps = CountInnerBlanks(text);
+    if (gaps == 0) {
+        std::string spaced;
+        for (char c : text) {
+            if (!spaced.empty() && spaced.back() != ' ' && c != ' ') {
+                spaced += ' ';
+                ++gaps;
+            }
+            spaced += c;
+        }
+        text = spaced;
+    }
+    gaps = std::max<std::size_t>(gaps, 1);
+    const double extra = (width * GetScaleX() * ZoomPercent / 10000.0 - TextWidth(text)) / static_cast<double>(gaps);
+    const double step = TextWidth(" ") + extra;
+    TextOutAligned(SplitFirstWord(text), AlignLeft, x);
+    while (!text.empty()) {
+        const std::size_t blanks = TakeLeadingBlanks(text);
+        const std::string word = SplitFirstWord(text);
+        PrintWordAfterGap(word, TextWidth(word) + static_cast<double>(blanks) * step);
+    }
+}
+
+void TCanvasReport::PrintWordAfterGap(const std::string& word, double distance)
+{
+    const double wordWidth = TextWidth(word);
+    const double gap = distance - wordWidth;
+    const double blank = TextWidth(" ");
+    const double blanks = blank > 0 ? std::trunc(gap / blank) : 0;
+    if (blanks > 0) {
+        const double at = XPos;
+        TextOutAligned(std::string(static_cast<std::size_t>(std::min(blanks, 1000.0)), ' '), AlignLeft, at);
+        XPos = at;
+    }
+    XPos += gap;
+    const double at = XPos;
+    TextOutAligned(" ", AlignRight, at);
+    XPos = at + wordWidth;
+    TextOutAligned(word, AlignRight, XPos);
+}
+
+void TCanvasReport::TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text)
+{
+    if (!Drawing() || text.empty())
+        return;
+    platform::GdiCanvas& canvas = GetCanvas();
+    SelectCanvasFont();
+    QPainter& painter = canvas.painter();
+    painter.save();
+    painter.setClipRect(QRect(clip.left, clip.top, clip.width(), clip.height()));
+    const platform::GdiBrush brush = canvas.brush();
+    if (!brush.clear)
+        painter.fillRect(QRect(clip.left, clip.top, clip.width(), clip.height()), foundation::ToQColor(GetBKColor()));
+    canvas.brush().clear = true;
+    canvas.brush().pattern = QImage();
+    canvas.textOut(DeviceX(UnitsToInchesX(x)), DeviceY(UnitsToInchesY(y)) - QFontMetrics(canvas.font()).ascent(), QString::fromStdString(text));
+    canvas.brush() = brush;
+    painter.restore();
+    RestoreCanvasFont();
+}
+
+} // namespace report

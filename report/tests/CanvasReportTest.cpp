@@ -1,0 +1,207 @@
+// Tests of the canvas output: a report printed straight onto a scripted printer, checked by the pixels of its pages.
+#include "report/VeveviVevidev.h"
+
+#include "report/PrintDevice.h"
+#include "report/tests/FakePrinterBackend.h"
+
+#include "ModalAnswerer.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace report;
+using report::testing::FakePrintSystem;
+using report::testing::FakePrinterBackend;
+
+namespace {
+
+constexpr int Dpi = 100; // one pixel per hundredth of an inch
+constexpr TColor Black = 0, Red = 0x0000FF;
+
+// The smallest rectangle holding every pixel darker than mid grey, within the area.
+QRect inkOf(const QImage& page, QRect area = {})
+{
+    if (area.isNull())
+        area = page.rect();
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+class CanvasReportTest : public ::testing::Test {
+protected:
+    CanvasReportTest()
+    {
+        system->add("Laser", "HPPCL", {"LPT1:"}).dpi = Dpi;
+        ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+    }
+
+    // Runs the drawing on page 1 and returns the page image.
+    QImage draw(const std::function<void(TVeveviVevidev&)>& drawing)
+    {
+        report.OnPrint = [&](TReportComponent&) { drawing(report); };
+        report.Execute();
+        EXPECT_EQ(system->jobs.size(), 1u);
+        return system->jobs.empty() || system->jobs.back()->pages.empty() ? QImage()
+                                                                           : system->jobs.back()->pages.front();
+    }
+
+    std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();
+    TVeveviVevidev report;
+};
+
+} // namespace
+
+TEST_F(CanvasReportTest, TextSitsOnTheBaselineWithLiberationSansMetrics)
+{
+    double afterLeft = 0, afterRight = 0;
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.SetFont("Arial", 36); // an em of 50 pixels
+        r.SetYPos(1.0);
+        r.PrintLeft("H", 1.0);
+        afterLeft = r.GetXPos();
+        r.PrintRight("H", 4.0);
+        afterRight = r.GetXPos();
+    });
+    // Liberation Sans "H": advance 1479, side bearings 158, cap height 1409 of 2048 units.
+    const QRect left = inkOf(page, {0, 0, 250, 200});
+    EXPECT_EQ(left.bottom(), 100);
+    EXPECT_NEAR(left.top(), 100 - 1409.0 / 2048 * 50 + 1, 1);
+    EXPECT_NEAR(left.left(), 100 + 158.0 / 2048 * 50, 1);
+    EXPECT_NEAR(afterLeft, 1.0 + 1479.0 / 2048 * 0.5, 0.011);
+    const QRect right = inkOf(page, {250, 0, 200, 200});
+    EXPECT_EQ(right.bottom(), 100);
+    EXPECT_NEAR(right.right(), 400 - 158.0 / 2048 * 50 - 1, 1);
+    EXPECT_DOUBLE_EQ(afterRight, 4.0);
+}
+
+TEST_F(CanvasReportTest, BlockTextWithoutBlanksIsSpreadLetterByLetter)
+{
+    const QImage page = draw([](TVeveviVevidev& r) {
+        r.SetFont("Arial", 36);
+        r.SetYPos(1.0);
+        r.PrintBlock("ab", 1.0, 4.0);
+    });
+    const QRect ink = inkOf(page, {0, 0, 700, 200});
+    EXPECT_NEAR(ink.left(), 102, 2);  // "a" from the left end
+    EXPECT_NEAR(ink.right(), 497, 3); // "b" ending at the right end
+    EXPECT_TRUE(inkOf(page, {150, 0, 300, 200}).isNull()) << "the gap between the letters stays empty";
+}
+
+TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
+{
+    struct Case {
+        const char* name;
+        TPenStyle style;
+        int width;
+        std::uint8_t frameMode;
+        bool ellipse;
+        QRect ink;
+    };
+    // Corners at pixels 20 and 60.
+    const Case cases[] = {
+        {"framed inside, 3-pixel pen", psSolid, 3, 0, false, QRect(QPoint(20, 20), QPoint(60, 60))},
+        {"clear pen: the fill stops a pixel short of the drawn corner", psClear, 1, 0, false,
+         QRect(QPoint(20, 20), QPoint(60, 60))},
+        {"frame mode 1", psSolid, 3, 1, false, QRect(QPoint(19, 19), QPoint(61, 61))},
+        {"ellipse, 1-pixel pen", psSolid, 1, 0, true, QRect(QPoint(20, 20), QPoint(60, 60))},
+    };
+    for (const Case& c : cases) {
+        system->jobs.clear();
+        const QImage page = draw([&](TVeveviVevidev& r) {
+            r.SetPen(Black, c.style, c.width, pmCopy);
+            r.SetBrush(Black, bsSolid, nullptr);
+            r.SetFrameMode(c.frameMode);
+            if (c.ellipse)
+                r.Ellipse(0.6, 0.6, 0.2, 0.2); // corners in any order
+            else
+                r.Rectangle(0.2, 0.2, 0.6, 0.6);
+            r.SetPen(Black, psSolid, 1, pmCopy);
+            r.ShadeRect(1.0, 1.0, 1.1, 1.1);
+        });
+        EXPECT_EQ(inkOf(page, {0, 0, 90, 90}), c.ink) << c.name;
+        EXPECT_EQ(inkOf(page, {90, 90, 60, 60}), QRect(QPoint(100, 100), QPoint(110, 110))) << c.name;
+    }
+}
+
+TEST_F(CanvasReportTest, MergedLinesWaitForThePageEndAndOthersDrawAtOnce)
+{
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.SetPen(Black, psSolid, 1, pmCopy);
+        r.MoveTo(1.0, 1.0);
+        r.LineTo(2.0, 1.0); // horizontal: merged with its neighbour
+        r.LineTo(3.0, 1.0);
+        r.MoveTo(1.0, 2.0);
+        r.LineTo(2.0, 3.0); // slanted: drawn now
+    });
+    EXPECT_EQ(inkOf(page, {0, 50, 400, 100}), QRect(QPoint(100, 100), QPoint(299, 100)));
+    EXPECT_EQ(inkOf(page, {0, 150, 400, 200}), QRect(QPoint(100, 200), QPoint(199, 299)));
+}
+
+TEST_F(CanvasReportTest, BitmapsAreStretchedByFactorOrIntoTheRectangle)
+{
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.PrintBitmap(1.0, 1.0, 2, 3, red);
+        r.PrintBitmapRect(2.0, 2.0, 2.5, 2.25, red);
+        r.SetBrush(Black, bsSolid, nullptr);
+        r.ShadeRect(3.0, 3.0, 3.1, 3.1);
+        r.BitmapMode = 1; // combined with the page: black stays black
+        r.PrintBitmap(3.0, 3.0, 2, 2, red);
+    });
+    const auto redArea = [&](QRect area) {
+        QRect found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((page.pixel(x, y) & 0xFFFFFF) == 0xFF0000)
+                    found |= QRect(x, y, 1, 1);
+        return found;
+    };
+    EXPECT_EQ(redArea({50, 50, 100, 100}), QRect(100, 100, 8, 12));
+    EXPECT_EQ(redArea({150, 150, 150, 150}), QRect(200, 200, 50, 25));
+    EXPECT_TRUE(redArea({290, 290, 30, 30}).isNull());
+}
+
+TEST_F(CanvasReportTest, SkippedPagesReachTheDeviceUnstartedAndDrawNothing)
+{
+    report.FirstPage = 2;
+    report.OnPrint = [&](TReportComponent&) {
+        report.SetBrush(Black, bsSolid, nullptr);
+        report.ShadeRect(1, 1, 2, 2);
+        report.NewPage();
+        report.ShadeRect(1, 1, 2, 2);
+    };
+    report.Execute();
+    ASSERT_EQ(system->jobs.size(), 1u);
+    ASSERT_EQ(system->jobs[0]->pages.size(), 1u);
+    EXPECT_EQ(inkOf(system->jobs[0]->pages[0]), QRect(QPoint(100, 100), QPoint(200, 200)));
+    EXPECT_TRUE(system->jobs[0]->handedOver);
+}
+
+TEST_F(CanvasReportTest, WithoutPrintersOnlyAMessageAppears)
+{
+    system->printers.clear();
+    ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+    bool eventsRan = false;
+    report.OnBeforePrint = [&](TReportComponent&) { eventsRan = true; };
+    testsupport::ModalAnswerer answerer;
+    answerer.click("FormMensagem", "btn_OK");
+    report.Execute();
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts()[0].contains("No printers are defined, aborting print job."));
+    EXPECT_FALSE(eventsRan);
+    EXPECT_TRUE(system->jobs.empty());
+}
+
+TEST_F(CanvasReportTest, AnAbortedJobIsCancelled)
+{
+    report.OnPrint = [&](TReportComponent&) { report.AbortJob(); };
+    report.Execute();
+    ASSERT_EQ(system->jobs.size(), 1u);
+    EXPECT_FALSE(system->jobs[0]->handedOver);
+    EXPECT_FALSE(report.Printing);
+}
