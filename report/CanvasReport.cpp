@@ -198,7 +198,48 @@ void TCanvasReport::Polyline(const std::vector<QPointF>& points)
     GetCanvas().polyline(device);
 }
 
+void TCanvasReport::Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    if (!Drawing())
+        return;
+    const QPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
+    GetCanvas().arc({a.x(), a.y(), b.x(), b.y()}, DevicePoint(x3, y3), DevicePoint(x4, y4));
+}
+
+void TCanvasReport::FillRect(const platform::GdiRect& rect)
+{
+    if (Drawing())
+        GetCanvas().fillRect(rect);
+}
+
+// The frame takes the brush's colour, one pixel wide.
+void TCanvasReport::FrameRect(const platform::GdiRect& rect)
+{
+    if (Drawing())
+        GetCanvas().frameRect(rect, GetCanvas().brush().color);
+}
+
+void TCanvasReport::DrawFocusRect(const platform::GdiRect& rect)
+{
+    if (Drawing())
+        GetCanvas().drawFocusRect(rect);
+}
+
 // ---- bitmaps ----
+
+void TCanvasReport::Draw(double x, double y, const QImage& graphic)
+{
+    if (!Drawing() || graphic.isNull())
+        return;
+    const QPoint at = DevicePoint(x, y);
+    GetCanvas().drawImage(at.x(), at.y(), graphic);
+}
+
+void TCanvasReport::StretchDraw(const platform::GdiRect& rect, const QImage& graphic)
+{
+    if (Drawing() && !graphic.isNull())
+        GetCanvas().stretchDraw(rect, graphic);
+}
 
 void TCanvasReport::PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap)
 {

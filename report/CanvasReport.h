@@ -26,6 +26,12 @@ public:
     void RoundRect(double x1, double y1, double x2, double y2, double width, double height) override;
     void Polygon(const std::vector<QPointF>& points) override;
     void Polyline(const std::vector<QPointF>& points) override;
+    void Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void FillRect(const platform::GdiRect& rect) override;
+    void FrameRect(const platform::GdiRect& rect) override;
+    void DrawFocusRect(const platform::GdiRect& rect) override;
+    void Draw(double x, double y, const QImage& graphic) override;
+    void StretchDraw(const platform::GdiRect& rect, const QImage& graphic) override;
     void PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap) override;
     void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap) override;
     void TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text) override;

@@ -374,6 +374,19 @@ public:
     }
     // Bytes passed to the output unchanged.
     virtual void PrintData(const std::string&) { RaiseReportError("Abstract method called."); }
+    // Drawing only the canvas outputs supply (the base raises "Abstract method called."): the arc
+    // of the ellipse in the first two corners from its meeting with the line to the third point
+    // counter-clockwise to the fourth, points in user units; Draw at a point in user units; the
+    // rectangles of the others in device pixels.
+    virtual void Arc(double, double, double, double, double, double, double, double)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    virtual void FillRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
+    virtual void FrameRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
+    virtual void DrawFocusRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
+    virtual void Draw(double, double, const QImage&) { RaiseReportError("Abstract method called."); }
+    virtual void StretchDraw(const platform::GdiRect&, const QImage&) { RaiseReportError("Abstract method called."); }
     // Shapes in user units; the outputs add the origin.
     virtual void Rectangle(double x1, double y1, double x2, double y2);
     virtual void Polygon(const std::vector<QPointF>& points);

@@ -66,8 +66,6 @@ private:
     int PenWidth(double inches) const;
 
     // Drawing on the canvas (device pixels).
-    using TCanvasReport::DevicePoint;
-    QPoint DevicePoint(const TStreamPoint& point) const;
     platform::GdiRect DeviceRect(const TStreamRect& rect) const;
     QImage DecodeGraphic(const TStreamGraphic& graphic) const;
     void BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source, TColor replaced);

@@ -30,11 +30,6 @@ double Tame(double value, double limit)
 
 // ---- conversions and state ----
 
-QPoint TFilePrinter::DevicePoint(const TStreamPoint& point) const
-{
-    return {DeviceX(point.X), DeviceY(point.Y)};
-}
-
 platform::GdiRect TFilePrinter::DeviceRect(const TStreamRect& rect) const
 {
     return {DeviceX(rect.TopLeft.X), DeviceY(rect.TopLeft.Y), DeviceX(rect.BottomRight.X),
@@ -91,75 +86,44 @@ void TFilePrinter::Carry(const TStreamCommand& command)
     CarryState(command);
 }
 
+// Recorded positions are inches, the player's own units, so the canvas operations take them as they are.
 void TFilePrinter::CarryDrawing(const TStreamCommand& c)
 {
-    platform::GdiCanvas& canvas = GetCanvas();
+    const auto p = [&](std::size_t i) { return QPointF(c.Points[i].X, c.Points[i].Y); };
     switch (c.Code) {
-    case scArc: {
-        const platform::GdiRect r{DeviceX(c.Points[0].X), DeviceY(c.Points[0].Y), DeviceX(c.Points[1].X),
-                                  DeviceY(c.Points[1].Y)};
-        canvas.arc(r, DevicePoint(c.Points[2]), DevicePoint(c.Points[3]));
-        break;
-    }
+    case scArc: Arc(p(0).x(), p(0).y(), p(1).x(), p(1).y(), p(2).x(), p(2).y(), p(3).x(), p(3).y()); break;
     case scBrushCopy:
         BrushCopy(DecodeGraphic(c.Graphics[0]), DeviceRect(c.Rects[0]), c.Rects[1], static_cast<TColor>(c.Longs[0]));
         break;
-    case scDraw: {
-        const QImage image = DecodeGraphic(c.Graphics[0]);
-        if (!image.isNull())
-            canvas.drawImage(DeviceX(c.Points[0].X), DeviceY(c.Points[0].Y), image);
-        break;
-    }
-    case scDrawFocusRect: canvas.drawFocusRect(DeviceRect(c.Rects[0])); break;
-    case scEllipse: canvas.ellipse(AdjustedFrame(DevicePoint(c.Points[0]), DevicePoint(c.Points[1]))); break;
-    case scFillRect: canvas.fillRect(DeviceRect(c.Rects[0])); break;
-    case scFrameRect: canvas.frameRect(DeviceRect(c.Rects[0]), canvas.brush().color); break;
-    case scLineTo: LineTo(c.Points[0].X, c.Points[0].Y); break;
-    case scMoveTo: MoveTo(c.Points[0].X, c.Points[0].Y); break;
+    case scDraw: Draw(p(0).x(), p(0).y(), DecodeGraphic(c.Graphics[0])); break;
+    case scDrawFocusRect: DrawFocusRect(DeviceRect(c.Rects[0])); break;
+    case scEllipse: Ellipse(p(0).x(), p(0).y(), p(1).x(), p(1).y()); break;
+    case scFillRect: FillRect(DeviceRect(c.Rects[0])); break;
+    case scFrameRect: FrameRect(DeviceRect(c.Rects[0])); break;
+    case scLineTo: LineTo(p(0).x(), p(0).y()); break;
+    case scMoveTo: MoveTo(p(0).x(), p(0).y()); break;
     case scPolygon:
     case scPolyline: {
-        std::vector<QPoint> points;
+        std::vector<QPointF> points;
         points.reserve(c.Points.size());
-        for (const TStreamPoint& point : c.Points)
-            points.push_back(DevicePoint(point));
+        for (std::size_t i = 0; i < c.Points.size(); ++i)
+            points.push_back(p(i));
         if (c.Code == scPolygon)
-            canvas.polygon(points);
+            Polygon(points);
         else
-            canvas.polyline(points);
+            Polyline(points);
         break;
     }
-    case scPrintBitmap: {
-        const QImage image = DecodeGraphic(c.Graphics[0]);
-        const QPoint at = DevicePoint(c.Points[0]);
-        const double fx = Tame(c.Singles[0], LargestPicture), fy = Tame(c.Singles[1], LargestPicture);
-        if (!image.isNull())
-            DrawBitmap(image, {at.x(), at.y(), at.x() + static_cast<int>(RoundHalfEven(image.width() * fx)),
-                               at.y() + static_cast<int>(RoundHalfEven(image.height() * fy))});
+    case scPrintBitmap:
+        PrintBitmap(p(0).x(), p(0).y(), c.Singles[0], c.Singles[1], DecodeGraphic(c.Graphics[0]));
         break;
-    }
-    case scPrintBitmapRect: {
-        const QImage image = DecodeGraphic(c.Graphics[0]);
-        const QPoint a = DevicePoint(c.Points[0]), b = DevicePoint(c.Points[1]);
-        if (!image.isNull())
-            DrawBitmap(image, {a.x(), a.y(), b.x(), b.y()});
+    case scPrintBitmapRect:
+        PrintBitmapRect(p(0).x(), p(0).y(), p(1).x(), p(1).y(), DecodeGraphic(c.Graphics[0]));
         break;
-    }
-    case scRectangle: canvas.rectangle(AdjustedFrame(DevicePoint(c.Points[0]), DevicePoint(c.Points[1]))); break;
-    case scShadeRect: ShadeRect(c.Points[0].X, c.Points[0].Y, c.Points[1].X, c.Points[1].Y); break;
-    case scRoundRect: {
-        const QPoint a = DevicePoint(c.Points[0]), b = DevicePoint(c.Points[1]);
-        const double factor = GetScaleX() * ZoomPercent / 10000.0 * XDPI;
-        canvas.roundRect({a.x(), a.y(), b.x(), b.y()},
-                         static_cast<int>(RoundHalfEven(Tame(c.Singles[0], FarthestInches) * factor)),
-                         static_cast<int>(RoundHalfEven(Tame(c.Singles[1], FarthestInches) * factor)));
-        break;
-    }
-    case scStretchDraw: {
-        const QImage image = DecodeGraphic(c.Graphics[0]);
-        if (!image.isNull())
-            canvas.stretchDraw(DeviceRect(c.Rects[0]), image);
-        break;
-    }
+    case scRectangle: Rectangle(p(0).x(), p(0).y(), p(1).x(), p(1).y()); break;
+    case scShadeRect: ShadeRect(p(0).x(), p(0).y(), p(1).x(), p(1).y()); break;
+    case scRoundRect: RoundRect(p(0).x(), p(0).y(), p(1).x(), p(1).y(), c.Singles[0], c.Singles[1]); break;
+    case scStretchDraw: StretchDraw(DeviceRect(c.Rects[0]), DecodeGraphic(c.Graphics[0])); break;
     default:
         // Chords, pies and flood fills have no counterpart on the canvas; copies from another
         // canvas and raw printer data have no meaning once recorded.

@@ -166,6 +166,34 @@ TEST_F(CanvasReportTest, BitmapsAreStretchedByFactorOrIntoTheRectangle)
     EXPECT_TRUE(redArea({290, 290, 30, 30}).isNull());
 }
 
+TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
+{
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.SetBrush(Black, bsSolid, nullptr);
+        r.FillRect({10, 10, 20, 20});     // pixels 10..19
+        r.FrameRect({110, 10, 130, 30}); // a one-pixel frame of the brush's colour
+        r.Draw(2.0, 0.1, red);
+        r.StretchDraw({300, 10, 310, 15}, red);
+        r.SetOriginX(1.0); // points in user units move with the origin
+        r.Arc(2.0, 1.0, 2.4, 1.4, 2.4, 1.2, 2.4, 1.2); // a whole ellipse
+    });
+    EXPECT_EQ(inkOf(page, {0, 0, 50, 50}), QRect(10, 10, 10, 10));
+    EXPECT_EQ(inkOf(page, {100, 0, 50, 50}), QRect(110, 10, 20, 20));
+    EXPECT_TRUE(inkOf(page, {112, 12, 16, 16}).isNull()) << "the frame is hollow";
+    EXPECT_EQ(page.pixel(200, 10) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(203, 13) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(204, 14) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(page.pixel(309, 14) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(310, 14) & 0xFFFFFF, 0xFFFFFFu);
+    // The converted corners (300, 100) and (340, 140); the platform's arc may stop a pixel short of 339.
+    const QRect arc = inkOf(page, {250, 50, 200, 200});
+    EXPECT_EQ(arc.topLeft(), QPoint(300, 100));
+    EXPECT_NEAR(arc.right(), 339, 1);
+    EXPECT_NEAR(arc.bottom(), 139, 1);
+}
+
 TEST_F(CanvasReportTest, SkippedPagesReachTheDeviceUnstartedAndDrawNothing)
 {
     report.FirstPage = 2;
