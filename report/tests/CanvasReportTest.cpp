@@ -7,6 +7,7 @@
 #include "ModalAnswerer.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -76,6 +77,29 @@ TEST_F(CanvasReportTest, TextSitsOnTheBaselineWithLiberationSansMetrics)
     EXPECT_EQ(right.bottom(), 100);
     EXPECT_NEAR(right.right(), 400 - 158.0 / 2048 * 50 - 1, 1);
     EXPECT_DOUBLE_EQ(afterRight, 4.0);
+}
+
+TEST_F(CanvasReportTest, ASuperscriptHangsFromHalfwayBetweenContentTopAndLineTop)
+{
+    double middle = 0; // inches
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.SetFont("Arial", 36);
+        r.SetYPos(2.0);
+        middle = (r.GetLineContentTop() + r.GetLineTop()) / 2;
+        r.SetSuperscript(true); // drawn 1.667 times smaller: an em of 30 pixels
+        r.PrintLeft("H", 1.0);
+    });
+    // Liberation Sans: ascender 1854, cap height 1409 of 2048 units below the cell's top.
+    EXPECT_NEAR(inkOf(page).top(), std::lround(middle * Dpi) + (1854.0 - 1409.0) / 2048 * 30, 1.5);
+    EXPECT_NEAR(inkOf(page).height(), 1409.0 / 2048 * 30, 1);
+}
+
+TEST_F(CanvasReportTest, OutsideARunTheOutputRefusesToDraw)
+{
+    EXPECT_EQ(report::testing::failureOf([&] { report.PrintLeft("H", 1.0); }),
+              "Invalid method call.  VeveviVevidev is not printing.");
+    EXPECT_EQ(report::testing::failureOf([&] { report.Rectangle(0, 0, 1, 1); }),
+              "Invalid method call.  VeveviVevidev is not printing.");
 }
 
 TEST_F(CanvasReportTest, BlockTextWithoutBlanksIsSpreadLetterByLetter)
