@@ -178,24 +178,25 @@ void TCanvasReport::RoundRect(double x1, double y1, double x2, double y2, double
                           static_cast<int>(RoundHalfEven(Tame(height, FarthestInches) * zoom * YDPI)));
 }
 
-void TCanvasReport::Polygon(const std::vector<QPointF>& points)
+std::vector<QPoint> TCanvasReport::DevicePoints(const std::vector<QPointF>& points) const
 {
-    if (!Drawing())
-        return;
     std::vector<QPoint> device;
+    device.reserve(points.size());
     for (const QPointF& p : points)
         device.push_back(DevicePoint(p.x(), p.y()));
-    GetCanvas().polygon(device);
+    return device;
+}
+
+void TCanvasReport::Polygon(const std::vector<QPointF>& points)
+{
+    if (Drawing())
+        GetCanvas().polygon(DevicePoints(points));
 }
 
 void TCanvasReport::Polyline(const std::vector<QPointF>& points)
 {
-    if (!Drawing())
-        return;
-    std::vector<QPoint> device;
-    for (const QPointF& p : points)
-        device.push_back(DevicePoint(p.x(), p.y()));
-    GetCanvas().polyline(device);
+    if (Drawing())
+        GetCanvas().polyline(DevicePoints(points));
 }
 
 void TCanvasReport::Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)

@@ -50,6 +50,7 @@ protected:
     int DeviceX(double inches) const;
     int DeviceY(double inches) const;
     QPoint DevicePoint(double unitsX, double unitsY) const;
+    std::vector<QPoint> DevicePoints(const std::vector<QPointF>& points) const;
     // The corners sorted and moved by the pen's width after the pen style and the frame mode.
     platform::GdiRect AdjustedFrame(QPoint a, QPoint b);
     // Stretched into the target; bitmap mode 1 combines it with what is there (source AND destination).

@@ -200,6 +200,7 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
         r.FrameRect({110, 10, 130, 30}); // a one-pixel frame of the brush's colour
         r.Draw(2.0, 0.1, red);
         r.StretchDraw({300, 10, 310, 15}, red);
+        r.Polygon({{0.5, 2.0}, {0.9, 2.0}, {0.9, 2.4}});
         r.SetOriginX(1.0); // points in user units move with the origin
         r.Arc(2.0, 1.0, 2.4, 1.4, 2.4, 1.2, 2.4, 1.2); // a whole ellipse
     });
@@ -211,6 +212,10 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
     EXPECT_EQ(page.pixel(204, 14) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(page.pixel(309, 14) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(page.pixel(310, 14) & 0xFFFFFF, 0xFFFFFFu);
+    const QRect triangle = inkOf(page, {0, 150, 150, 150});
+    EXPECT_EQ(triangle.topLeft(), QPoint(50, 200));
+    EXPECT_EQ(triangle.right(), 90);
+    EXPECT_NEAR(triangle.bottom(), 240, 1); // the platform's polygon may leave its last corner out
     // The converted corners (300, 100) and (340, 140); the platform's arc may stop a pixel short of 339.
     const QRect arc = inkOf(page, {250, 50, 200, 200});
     EXPECT_EQ(arc.topLeft(), QPoint(300, 100));
