@@ -201,6 +201,7 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
         r.Draw(2.0, 0.1, red);
         r.StretchDraw({300, 10, 310, 15}, red);
         r.Polygon({{0.5, 2.0}, {0.9, 2.0}, {0.9, 2.4}});
+        r.RoundRect(0.2, 3.0, 0.6, 3.4, 0.2, 0.2); // corners 20 pixels across
         r.SetOriginX(1.0); // points in user units move with the origin
         r.Arc(2.0, 1.0, 2.4, 1.4, 2.4, 1.2, 2.4, 1.2); // a whole ellipse
     });
@@ -216,6 +217,9 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
     EXPECT_EQ(triangle.topLeft(), QPoint(50, 200));
     EXPECT_EQ(triangle.right(), 90);
     EXPECT_NEAR(triangle.bottom(), 240, 1); // the platform's polygon may leave its last corner out
+    EXPECT_EQ(inkOf(page, {0, 280, 100, 80}), QRect(QPoint(20, 300), QPoint(59, 339)));
+    EXPECT_EQ(qGray(page.pixel(22, 302)), 255) << "the corner is rounded";
+    EXPECT_LT(qGray(page.pixel(40, 300)), 128);
     // The converted corners (300, 100) and (340, 140); the platform's arc may stop a pixel short of 339.
     const QRect arc = inkOf(page, {250, 50, 200, 200});
     EXPECT_EQ(arc.topLeft(), QPoint(300, 100));
