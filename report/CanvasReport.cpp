@@ -276,6 +276,24 @@ void TCanvasReport::DrawBitmap(const QImage& image, const platform::GdiRect& tar
     painter.restore();
 }
 
+void TCanvasReport::BrushCopy(const platform::GdiRect& target, const QImage& bitmap, const platform::GdiRect& source,
+                              TColor replaced)
+{
+    if (!Drawing() || bitmap.isNull())
+        return;
+    QImage part = bitmap.copy(source.left, source.top, source.width(), source.height())
+                      .convertToFormat(QImage::Format_ARGB32);
+    const QRgb old = foundation::ToQColor(replaced).rgb();
+    const QRgb brush = GetCanvas().brush().color.rgb();
+    for (int y = 0; y < part.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (old & 0xFFFFFF))
+                line[x] = brush;
+    }
+    GetCanvas().stretchDraw(target, part);
+}
+
 // ---- text ----
 
 void TCanvasReport::PrintCenter(const std::string& text, double x)

@@ -32,6 +32,8 @@ public:
     void DrawFocusRect(const platform::GdiRect& rect) override;
     void Draw(double x, double y, const QImage& graphic) override;
     void StretchDraw(const platform::GdiRect& rect, const QImage& graphic) override;
+    void BrushCopy(const platform::GdiRect& target, const QImage& bitmap, const platform::GdiRect& source,
+                   TColor replaced) override;
     void PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap) override;
     void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap) override;
     void TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text) override;

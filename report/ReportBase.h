@@ -387,6 +387,11 @@ public:
     virtual void DrawFocusRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
     virtual void Draw(double, double, const QImage&) { RaiseReportError("Abstract method called."); }
     virtual void StretchDraw(const platform::GdiRect&, const QImage&) { RaiseReportError("Abstract method called."); }
+    // The source part of the bitmap stretched into the destination, its pixels of one colour in the brush's.
+    virtual void BrushCopy(const platform::GdiRect&, const QImage&, const platform::GdiRect&, TColor)
+    {
+        RaiseReportError("Abstract method called.");
+    }
     // Shapes in user units; the outputs add the origin.
     virtual void Rectangle(double x1, double y1, double x2, double y2);
     virtual void Polygon(const std::vector<QPointF>& points);

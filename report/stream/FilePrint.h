@@ -68,7 +68,6 @@ private:
     // Drawing on the canvas (device pixels).
     platform::GdiRect DeviceRect(const TStreamRect& rect) const;
     QImage DecodeGraphic(const TStreamGraphic& graphic) const;
-    void BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source, TColor replaced);
 
     std::string input_;
     std::unique_ptr<TReportStreamReader> reader_;

@@ -1,7 +1,6 @@
 // The stream player's commands: each recorded operation carried out again on the engine's canvas.
 #include "FilePrint.h"
 
-#include "foundation/ColorUtils.h"
 #include "platform/GdiCanvas.h"
 #include "platform/PictureFormats.h"
 
@@ -93,7 +92,8 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
     switch (c.Code) {
     case scArc: Arc(p(0).x(), p(0).y(), p(1).x(), p(1).y(), p(2).x(), p(2).y(), p(3).x(), p(3).y()); break;
     case scBrushCopy:
-        BrushCopy(DecodeGraphic(c.Graphics[0]), DeviceRect(c.Rects[0]), c.Rects[1], static_cast<TColor>(c.Longs[0]));
+        BrushCopy(DeviceRect(c.Rects[0]), DecodeGraphic(c.Graphics[0]), DeviceRect(c.Rects[1]),
+                  static_cast<TColor>(c.Longs[0]));
         break;
     case scDraw: Draw(p(0).x(), p(0).y(), DecodeGraphic(c.Graphics[0])); break;
     case scDrawFocusRect: DrawFocusRect(DeviceRect(c.Rects[0])); break;
@@ -129,25 +129,6 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
         // canvas and raw printer data have no meaning once recorded.
         break;
     }
-}
-
-void TFilePrinter::BrushCopy(const QImage& image, const platform::GdiRect& target, const TStreamRect& source,
-                             TColor replaced)
-{
-    if (image.isNull())
-        return;
-    const platform::GdiRect from = DeviceRect(source);
-    QImage part = image.copy(from.left, from.top, from.width(), from.height())
-                      .convertToFormat(QImage::Format_ARGB32);
-    const QRgb old = foundation::ToQColor(replaced).rgb();
-    const QRgb brush = GetCanvas().brush().color.rgb();
-    for (int y = 0; y < part.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (old & 0xFFFFFF))
-                line[x] = brush;
-    }
-    GetCanvas().stretchDraw(target, part);
 }
 
 void TFilePrinter::CarryState(const TStreamCommand& c)

@@ -200,6 +200,10 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
         r.FrameRect({110, 10, 130, 30}); // a one-pixel frame of the brush's colour
         r.Draw(2.0, 0.1, red);
         r.StretchDraw({300, 10, 310, 15}, red);
+        QImage halves(4, 2, QImage::Format_RGB32);
+        halves.fill(Qt::white);
+        halves.setPixel(0, 0, qRgb(255, 0, 0));
+        r.BrushCopy({400, 10, 420, 20}, halves, {0, 0, 2, 2}, Red); // red becomes the brush's black
         r.Polygon({{0.5, 2.0}, {0.9, 2.0}, {0.9, 2.4}});
         r.RoundRect(0.2, 3.0, 0.6, 3.4, 0.2, 0.2); // corners 20 pixels across
         r.SetOriginX(1.0); // points in user units move with the origin
@@ -213,6 +217,7 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
     EXPECT_EQ(page.pixel(204, 14) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(page.pixel(309, 14) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(page.pixel(310, 14) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(inkOf(page, {380, 0, 60, 40}), QRect(400, 10, 10, 5));
     const QRect triangle = inkOf(page, {0, 150, 150, 150});
     EXPECT_EQ(triangle.topLeft(), QPoint(50, 200));
     EXPECT_EQ(triangle.right(), 90);
