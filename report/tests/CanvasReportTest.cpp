@@ -102,6 +102,24 @@ TEST_F(CanvasReportTest, OutsideARunTheOutputRefusesToDraw)
               "Invalid method call.  VeveviVevidev is not printing.");
 }
 
+TEST_F(CanvasReportTest, TextInARectangleIsClippedToIt)
+{
+    const QImage page = draw([](TVeveviVevidev& r) {
+        r.SetFont("Arial", 36);
+        r.SetBrush(Black, bsClear, nullptr);
+        r.TextRect({100, 50, 130, 150}, 1.0, 1.0, "HHHH"); // baseline at pixel row 100
+        r.SetBrush(Black, bsSolid, nullptr);
+        r.SetBKColor(Red);
+        r.TextRect({300, 50, 330, 150}, 3.0, 1.0, "HHHH"); // the rectangle filled first
+    });
+    const QRect clear = inkOf(page, {0, 0, 250, 250});
+    EXPECT_EQ(clear.left(), 100 + 4);   // "H"'s side bearing
+    EXPECT_EQ(clear.right(), 129);      // cut at the rectangle's edge
+    EXPECT_EQ(clear.bottom(), 99);
+    EXPECT_EQ(page.pixel(329, 140) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(330, 140) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(CanvasReportTest, BlockTextWithoutBlanksIsSpreadLetterByLetter)
 {
     const QImage page = draw([](TVeveviVevidev& r) {
