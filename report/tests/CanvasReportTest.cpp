@@ -3,6 +3,7 @@
 
 #include "report/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
+#include "report/tests/PageInk.h"
 
 #include "ModalAnswerer.h"
 
@@ -13,24 +14,12 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::InkOf;
 
 namespace {
 
 constexpr int Dpi = 100; // one pixel per hundredth of an inch
 constexpr TColor Black = 0, Red = 0x0000FF;
-
-// The smallest rectangle holding every pixel darker than mid grey, within the area.
-QRect inkOf(const QImage& page, QRect area = {})
-{
-    if (area.isNull())
-        area = page.rect();
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 class CanvasReportTest : public ::testing::Test {
 protected:
@@ -68,12 +57,12 @@ TEST_F(CanvasReportTest, TextSitsOnTheBaselineWithLiberationSansMetrics)
         afterRight = r.GetXPos();
     });
     // Liberation Sans "H": advance 1479, side bearings 158, cap height 1409 of 2048 units.
-    const QRect left = inkOf(page, {0, 0, 250, 200});
+    const QRect left = InkOf(page, {0, 0, 250, 200});
     EXPECT_EQ(left.bottom(), 100);
     EXPECT_NEAR(left.top(), 100 - 1409.0 / 2048 * 50 + 1, 1);
     EXPECT_NEAR(left.left(), 100 + 158.0 / 2048 * 50, 1);
     EXPECT_NEAR(afterLeft, 1.0 + 1479.0 / 2048 * 0.5, 0.011);
-    const QRect right = inkOf(page, {250, 0, 200, 200});
+    const QRect right = InkOf(page, {250, 0, 200, 200});
     EXPECT_EQ(right.bottom(), 100);
     EXPECT_NEAR(right.right(), 400 - 158.0 / 2048 * 50 - 1, 1);
     EXPECT_DOUBLE_EQ(afterRight, 4.0);
@@ -90,8 +79,8 @@ TEST_F(CanvasReportTest, ASuperscriptHangsFromHalfwayBetweenContentTopAndLineTop
         r.PrintLeft("H", 1.0);
     });
     // Liberation Sans: ascender 1854, cap height 1409 of 2048 units below the cell's top.
-    EXPECT_NEAR(inkOf(page).top(), std::lround(middle * Dpi) + (1854.0 - 1409.0) / 2048 * 30, 1.5);
-    EXPECT_NEAR(inkOf(page).height(), 1409.0 / 2048 * 30, 1);
+    EXPECT_NEAR(InkOf(page).top(), std::lround(middle * Dpi) + (1854.0 - 1409.0) / 2048 * 30, 1.5);
+    EXPECT_NEAR(InkOf(page).height(), 1409.0 / 2048 * 30, 1);
 }
 
 TEST_F(CanvasReportTest, OutsideARunTheOutputRefusesToDraw)
@@ -112,7 +101,7 @@ TEST_F(CanvasReportTest, TextInARectangleIsClippedToIt)
         r.SetBKColor(Red);
         r.TextRect({300, 50, 330, 150}, 3.0, 1.0, "HHHH"); // the rectangle filled first
     });
-    const QRect clear = inkOf(page, {0, 0, 250, 250});
+    const QRect clear = InkOf(page, {0, 0, 250, 250});
     EXPECT_EQ(clear.left(), 100 + 4);   // "H"'s side bearing
     EXPECT_EQ(clear.right(), 129);      // cut at the rectangle's edge
     EXPECT_EQ(clear.bottom(), 99);
@@ -127,10 +116,10 @@ TEST_F(CanvasReportTest, BlockTextWithoutBlanksIsSpreadLetterByLetter)
         r.SetYPos(1.0);
         r.PrintBlock("ab", 1.0, 4.0);
     });
-    const QRect ink = inkOf(page, {0, 0, 700, 200});
+    const QRect ink = InkOf(page, {0, 0, 700, 200});
     EXPECT_NEAR(ink.left(), 102, 2);  // "a" from the left end
     EXPECT_NEAR(ink.right(), 497, 3); // "b" ending at the right end
-    EXPECT_TRUE(inkOf(page, {150, 0, 300, 200}).isNull()) << "the gap between the letters stays empty";
+    EXPECT_TRUE(InkOf(page, {150, 0, 300, 200}).isNull()) << "the gap between the letters stays empty";
 }
 
 TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
@@ -164,8 +153,8 @@ TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
             r.SetPen(Black, psSolid, 1, pmCopy);
             r.ShadeRect(1.0, 1.0, 1.1, 1.1);
         });
-        EXPECT_EQ(inkOf(page, {0, 0, 90, 90}), c.ink) << c.name;
-        EXPECT_EQ(inkOf(page, {90, 90, 60, 60}), QRect(QPoint(100, 100), QPoint(110, 110))) << c.name;
+        EXPECT_EQ(InkOf(page, {0, 0, 90, 90}), c.ink) << c.name;
+        EXPECT_EQ(InkOf(page, {90, 90, 60, 60}), QRect(QPoint(100, 100), QPoint(110, 110))) << c.name;
     }
 }
 
@@ -179,8 +168,8 @@ TEST_F(CanvasReportTest, MergedLinesWaitForThePageEndAndOthersDrawAtOnce)
         r.MoveTo(1.0, 2.0);
         r.LineTo(2.0, 3.0); // slanted: drawn now
     });
-    EXPECT_EQ(inkOf(page, {0, 50, 400, 100}), QRect(QPoint(100, 100), QPoint(299, 100)));
-    EXPECT_EQ(inkOf(page, {0, 150, 400, 200}), QRect(QPoint(100, 200), QPoint(199, 299)));
+    EXPECT_EQ(InkOf(page, {0, 50, 400, 100}), QRect(QPoint(100, 100), QPoint(299, 100)));
+    EXPECT_EQ(InkOf(page, {0, 150, 400, 200}), QRect(QPoint(100, 200), QPoint(199, 299)));
 }
 
 TEST_F(CanvasReportTest, BitmapsAreStretchedByFactorOrIntoTheRectangle)
@@ -227,24 +216,24 @@ TEST_F(CanvasReportTest, PixelRectanglesStayAsGivenAndPointsAreConverted)
         r.SetOriginX(1.0); // points in user units move with the origin
         r.Arc(2.0, 1.0, 2.4, 1.4, 2.4, 1.2, 2.4, 1.2); // a whole ellipse
     });
-    EXPECT_EQ(inkOf(page, {0, 0, 50, 50}), QRect(10, 10, 10, 10));
-    EXPECT_EQ(inkOf(page, {100, 0, 50, 50}), QRect(110, 10, 20, 20));
-    EXPECT_TRUE(inkOf(page, {112, 12, 16, 16}).isNull()) << "the frame is hollow";
+    EXPECT_EQ(InkOf(page, {0, 0, 50, 50}), QRect(10, 10, 10, 10));
+    EXPECT_EQ(InkOf(page, {100, 0, 50, 50}), QRect(110, 10, 20, 20));
+    EXPECT_TRUE(InkOf(page, {112, 12, 16, 16}).isNull()) << "the frame is hollow";
     EXPECT_EQ(page.pixel(200, 10) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(page.pixel(203, 13) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(page.pixel(204, 14) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(page.pixel(309, 14) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(page.pixel(310, 14) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(inkOf(page, {380, 0, 60, 40}), QRect(400, 10, 10, 5));
-    const QRect triangle = inkOf(page, {0, 150, 150, 150});
+    EXPECT_EQ(InkOf(page, {380, 0, 60, 40}), QRect(400, 10, 10, 5));
+    const QRect triangle = InkOf(page, {0, 150, 150, 150});
     EXPECT_EQ(triangle.topLeft(), QPoint(50, 200));
     EXPECT_EQ(triangle.right(), 90);
     EXPECT_NEAR(triangle.bottom(), 240, 1); // the platform's polygon may leave its last corner out
-    EXPECT_EQ(inkOf(page, {0, 280, 100, 80}), QRect(QPoint(20, 300), QPoint(59, 339)));
+    EXPECT_EQ(InkOf(page, {0, 280, 100, 80}), QRect(QPoint(20, 300), QPoint(59, 339)));
     EXPECT_EQ(qGray(page.pixel(22, 302)), 255) << "the corner is rounded";
     EXPECT_LT(qGray(page.pixel(40, 300)), 128);
     // The converted corners (300, 100) and (340, 140); the platform's arc may stop a pixel short of 339.
-    const QRect arc = inkOf(page, {250, 50, 200, 200});
+    const QRect arc = InkOf(page, {250, 50, 200, 200});
     EXPECT_EQ(arc.topLeft(), QPoint(300, 100));
     EXPECT_NEAR(arc.right(), 339, 1);
     EXPECT_NEAR(arc.bottom(), 139, 1);
@@ -262,7 +251,7 @@ TEST_F(CanvasReportTest, SkippedPagesReachTheDeviceUnstartedAndDrawNothing)
     report.Execute();
     ASSERT_EQ(system->jobs.size(), 1u);
     ASSERT_EQ(system->jobs[0]->pages.size(), 1u);
-    EXPECT_EQ(inkOf(system->jobs[0]->pages[0]), QRect(QPoint(100, 100), QPoint(200, 200)));
+    EXPECT_EQ(InkOf(system->jobs[0]->pages[0]), QRect(QPoint(100, 100), QPoint(200, 200)));
     EXPECT_TRUE(system->jobs[0]->handedOver);
 }
 

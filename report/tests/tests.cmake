@@ -4,7 +4,8 @@ if(TIRN_FUZZ)
 endif()
 add_library(report_fake STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.h ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.h ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.h ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PageInk.h)
 target_link_libraries(report_fake PUBLIC report)
 
 # label, libraries, then the test sources' base names

@@ -4,6 +4,7 @@
 #include "report/PrintDevice.h"
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
+#include "report/tests/PageInk.h"
 
 #include "ModalAnswerer.h"
 
@@ -13,6 +14,8 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::InkOf;
+using report::testing::IsInk;
 using testsupport::ModalAnswerer;
 
 namespace {
@@ -34,22 +37,6 @@ public:
     int shownMargin = -1;
     int shows = 0;
 };
-
-bool dark(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
-}
-
-// The smallest rectangle holding every dark pixel inside `area`.
-QRect inkIn(const QImage& image, const QRect& area)
-{
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (dark(image, x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 class FilePreviewTest : public ::testing::Test {
 protected:
@@ -111,19 +98,19 @@ TEST_F(FilePreviewTest, DrawsThePageAtTheZoomWithItsFrameAndText)
         ASSERT_EQ(page.size(), QSize(std::lround(8.5 * scale), std::lround(11 * scale))) << zoom;
         // The square from one inch to two inches, its edges at the scaled inch marks.
         const int one = std::lround(scale), two = std::lround(2 * scale);
-        EXPECT_EQ(inkIn(page, QRect(one - 3, one - 3, two - one + 6, two - one + 6)),
+        EXPECT_EQ(InkOf(page, QRect(one - 3, one - 3, two - one + 6, two - one + 6)),
                   QRect(QPoint(one, one), QPoint(two, two)))
             << zoom;
         // The word starts at one inch and stands on the line at three inches: a 36 point capital is
         // about a third of an inch high.
-        const QRect word = inkIn(page, QRect(QPoint(1, two + 2), QPoint(page.width() - 2, page.height() - 2)));
+        const QRect word = InkOf(page, QRect(QPoint(1, two + 2), QPoint(page.width() - 2, page.height() - 2)));
         ASSERT_FALSE(word.isEmpty()) << zoom;
         EXPECT_NEAR(word.left(), one, 0.06 * scale) << zoom;
         EXPECT_NEAR(word.height(), 36.0 / 72 * 0.72 * scale, 0.08 * scale) << zoom;
         EXPECT_NEAR(word.bottom(), 3 * scale, 2) << zoom;
         // The page's black outline.
-        EXPECT_TRUE(dark(page, 0, 0));
-        EXPECT_FALSE(dark(page, 5, 5));
+        EXPECT_TRUE(IsInk(page, 0, 0));
+        EXPECT_FALSE(IsInk(page, 5, 5));
     }
 }
 
@@ -164,7 +151,7 @@ TEST_F(FilePreviewTest, WalksThePagesWithinTheirBounds)
     start(twoPages());
     int pageChanges = 0;
     preview.OnPageChange = [&](TReportComponent&) { ++pageChanges; };
-    const auto squareAt = [&](double inches) { return dark(view.shown, std::lround(inches * Dpi) + 10, std::lround(inches * Dpi)); };
+    const auto squareAt = [&](double inches) { return IsInk(view.shown, std::lround(inches * Dpi) + 10, std::lround(inches * Dpi)); };
     EXPECT_EQ(preview.CurrentPage, 1);
     EXPECT_TRUE(squareAt(1));
     preview.PrevPage();
@@ -218,7 +205,7 @@ TEST_F(FilePreviewTest, AStreamWithoutPagesPreviewsAnEmptyPage)
     ASSERT_TRUE(preview.Showing());
     EXPECT_EQ(preview.CurrentPage, 0);
     EXPECT_EQ(view.shown.size(), QSize(425, 550));
-    EXPECT_TRUE(inkIn(view.shown, QRect(1, 1, 423, 548)).isEmpty());
+    EXPECT_TRUE(InkOf(view.shown, QRect(1, 1, 423, 548)).isEmpty());
     preview.NextPage();
     preview.ShowLastPage();
     EXPECT_EQ(preview.CurrentPage, 0);
@@ -242,7 +229,7 @@ TEST_F(FilePreviewTest, ADamagedPageLeavesTheOthersToRead)
     EXPECT_THROW(preview.NextPage(), EVeveviVevidev);
     preview.ShowFirstPage();
     EXPECT_EQ(preview.CurrentPage, 1);
-    EXPECT_TRUE(dark(view.shown, 60, 50));
+    EXPECT_TRUE(IsInk(view.shown, 60, 50));
 }
 
 TEST_F(FilePreviewTest, MonochromeAndShadowsExcludeEachOther)
@@ -278,20 +265,20 @@ TEST_F(FilePreviewTest, RulersMoveThePageRightAndDown)
     EXPECT_EQ(rgb(30, 10), 0xFFFF80u);
     EXPECT_EQ(rgb(10, 30), 0xFFFF80u);
     // The page outline, and the square recorded at one inch, both 20 pixels further on.
-    EXPECT_TRUE(dark(view.shown, 20, 300));
-    EXPECT_EQ(inkIn(view.shown, QRect(65, 65, 60, 60)), QRect(QPoint(70, 70), QPoint(120, 120)));
+    EXPECT_TRUE(IsInk(view.shown, 20, 300));
+    EXPECT_EQ(InkOf(view.shown, QRect(65, 65, 60, 60)), QRect(QPoint(70, 70), QPoint(120, 120)));
     // Eighth-inch ticks run up 5 pixels from the band's edge, the inch tick 18 pixels.
     const int eighth = 20 + std::lround(50.0 / 8);
-    EXPECT_TRUE(dark(view.shown, eighth, 16));
-    EXPECT_FALSE(dark(view.shown, eighth, 14));
-    EXPECT_TRUE(dark(view.shown, 70, 3));
-    EXPECT_TRUE(dark(view.shown, 3, 70));
+    EXPECT_TRUE(IsInk(view.shown, eighth, 16));
+    EXPECT_FALSE(IsInk(view.shown, eighth, 14));
+    EXPECT_TRUE(IsInk(view.shown, 70, 3));
+    EXPECT_TRUE(IsInk(view.shown, 3, 70));
     // The inch label "1" ends just left of its tick.
-    EXPECT_FALSE(inkIn(view.shown, QRect(60, 0, 9, 12)).isEmpty());
+    EXPECT_FALSE(InkOf(view.shown, QRect(60, 0, 9, 12)).isEmpty());
 
     preview.RulerType = rtHorizCm;
     preview.RedrawPage();
     EXPECT_EQ(view.shown.size(), QSize(425, 20 + 550));
     EXPECT_EQ(preview.RulerLeft(), 0);
-    EXPECT_TRUE(dark(view.shown, std::lround(50 / 2.54), 3));
+    EXPECT_TRUE(IsInk(view.shown, std::lround(50 / 2.54), 3));
 }

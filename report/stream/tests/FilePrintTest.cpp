@@ -3,6 +3,7 @@
 
 #include "report/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
+#include "report/tests/PageInk.h"
 
 #include "ModalAnswerer.h"
 #include "TestFolder.h"
@@ -15,6 +16,7 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::InkOf;
 using report::testing::failureOf;
 
 namespace {
@@ -130,17 +132,6 @@ protected:
     TFilePrinter player;
     QByteArray input;
 };
-
-// The smallest rectangle holding every dark pixel.
-QRect inkOf(const QImage& page)
-{
-    QRect ink;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 std::string threePages()
 {
@@ -276,7 +267,7 @@ TEST_F(FilePrintTest, TextSitsOnTheBaselineFromItsLeftEdge)
     s.text(scPrintLeft, 2, "HHH", 1);
     const std::deque<QImage> pages = print(s.finish());
     ASSERT_EQ(pages.size(), 1u);
-    const QRect ink = inkOf(pages[0]);
+    const QRect ink = InkOf(pages[0]);
     const int left = ink.left(), bottom = ink.bottom(), top = ink.top();
     // The baseline at 2 in is row 100: the capitals end on it and rise about 0.36 in above it.
     EXPECT_EQ(bottom, 100);
@@ -517,7 +508,7 @@ TEST_F(FilePrintTest, RotatedTextRunsUpFromItsAnchor)
     s.w.WriteWord(90);
     s.text(scPrintLeft, 4, "HHH", 1);
     const QImage page = print(s.finish()).at(0);
-    const QRect ink = inkOf(page);
+    const QRect ink = InkOf(page);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(ink.bottom(), 201);
     EXPECT_LE(ink.right(), 52);
@@ -534,7 +525,7 @@ TEST_F(FilePrintTest, TextRectClipsItsText)
     s.w.WritePoint({1, 2});
     s.w.WriteText("HHHHHH");
     const QImage page = print(s.finish()).at(0);
-    const int right = inkOf(page).right();
+    const int right = InkOf(page).right();
     EXPECT_GE(right, 60);
     EXPECT_LE(right, 74);
 }

@@ -4,6 +4,7 @@
 #include "report/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 #include "report/tests/FakePrinterBackend.h"
+#include "report/tests/PageInk.h"
 #include "report/tests/RecordingReport.h"
 
 #include "ModalAnswerer.h"
@@ -21,6 +22,7 @@
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
+using report::testing::InkOf;
 using report::testing::failureOf;
 using report::testing::TRecordingReport;
 
@@ -182,16 +184,6 @@ void samplePage(TBaseReport& r)
 // Where the sample page's two lines of text lie at 50 dpi.
 const QRect TextBands[] = {{40, 35, 200, 20}, {40, 60, 200, 20}};
 
-QRect inkOf(const QImage& page, const QRect& area)
-{
-    QRect ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
-
 bool within(const QRect& a, const QRect& b, int pixels)
 {
     return !a.isEmpty() && std::abs(a.left() - b.left()) <= pixels && std::abs(a.top() - b.top()) <= pixels
@@ -305,7 +297,7 @@ TEST_F(ReportFilerTest, RecordedReportPlaysAsItPrintsDirectly)
     // The text of the first page may sit a pixel apart, as the direct output places text by its
     // own rounding.
     for (const QRect& band : TextBands)
-        EXPECT_TRUE(within(inkOf(played[0], band), inkOf(direct[0], band), 1));
+        EXPECT_TRUE(within(InkOf(played[0], band), InkOf(direct[0], band), 1));
 }
 
 TEST_F(ReportFilerTest, EachPagePlaysAlone)
