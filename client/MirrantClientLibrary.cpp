@@ -11,7 +11,7 @@
 #include "client/ValidationManager.h"
 #include "foundation/qorDialogs.h"
 #include "platform/Files.h"
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
 #include <cstdio>
 #include <filesystem>

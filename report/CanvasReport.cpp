@@ -1,7 +1,7 @@
 // A report drawn onto a real canvas: text placed by the line metrics, block text, shapes, lines and bitmaps.
 #include "CanvasReport.h"
 
-#include "PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "ReportFormat.h"
 
 #include "foundation/ColorUtils.h"

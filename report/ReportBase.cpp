@@ -1,8 +1,8 @@
 // Measures, page geometry and the cursor of every report output, in inches inside and user units outside.
 #include "ReportBase.h"
 
-#include "PageSetup.h"
-#include "PrintDevice.h"
+#include "report/device/PageSetup.h"
+#include "report/device/PrintDevice.h"
 
 #include "platform/GdiCanvas.h"
 

@@ -1,7 +1,7 @@
 // The base of every report output: measures, geometry and cursor; fonts, tabs, boxes and text; the run of a report.
 #pragma once
 
-#include "PrinterBackend.h"
+#include "report/device/PrinterBackend.h"
 #include "ReportDefs.h"
 
 #include "platform/GdiCanvas.h"

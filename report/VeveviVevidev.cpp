@@ -1,7 +1,7 @@
 // The direct printer output: the print job around the run of a report drawn onto the printer's pages.
 #include "VeveviVevidev.h"
 
-#include "PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
 #include "foundation/qorDialogs.h"
 

@@ -7,7 +7,7 @@
 #include "TestFolder.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Events.h"
 #include "platform/Formatting.h"
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
 #include <QFile>
 #include <QIODevice>

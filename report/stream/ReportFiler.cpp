@@ -3,7 +3,7 @@
 
 #include "report/ReportOutput.h"
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/ReportFormat.h"
 
 #include "foundation/qorDialogs.h"

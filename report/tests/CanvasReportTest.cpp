@@ -1,7 +1,7 @@
 // Tests of the canvas output: a report printed straight onto a scripted printer, checked by the pixels of its pages.
 #include "report/VeveviVevidev.h"
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
 #include "report/tests/PageInk.h"
 

@@ -1,7 +1,7 @@
 // The scripted printing system: pages are painted into images and every job step is logged.
 #include "FakePrinterBackend.h"
 
-#include "report/PageSetup.h"
+#include "report/device/PageSetup.h"
 #include "report/ReportDefs.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 // A scripted printing system for tests: printers, ports, settings, limits and failures, with a job log.
 #pragma once
 
-#include "report/PrinterBackend.h"
+#include "report/device/PrinterBackend.h"
 
 #include <QImage>
 #include <QMarginsF>

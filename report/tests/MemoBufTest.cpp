@@ -1,6 +1,6 @@
 // Tests of the memo buffer: wrapping against Liberation Sans advances, paragraphs, format blocks, editing, search and printing.
 #include "report/MemoBuf.h"
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/ReportFormat.h"
 
 #include "FakePrinterBackend.h"

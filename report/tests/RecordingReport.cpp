@@ -1,7 +1,7 @@
 // The recording test output: text runs are drawn at the cursor's baseline and logged; lines go through line merging.
 #include "RecordingReport.h"
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 // Tests of the report base's measures, page geometry and cursor over a scripted printing system.
 #include "report/ReportBase.h"
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
 #include "FakePrinterBackend.h"
 

@@ -1,5 +1,5 @@
 // Tests of a report's run: event order, pages and page selection, status text, macros, aborting and settings copy.
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/ReportBase.h"
 
 #include "FakePrinterBackend.h"

@@ -1,5 +1,5 @@
 // Tests of report fonts, tab cells, box lines and text output against the Liberation fonts' own metrics.
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/ReportBase.h"
 #include "report/ReportFormat.h"
 

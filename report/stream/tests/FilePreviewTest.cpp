@@ -1,7 +1,7 @@
 // Tests of the preview: recorded pages drawn onto page images at a zoom, and the page walk.
 #include "report/stream/FilePreview.h"
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
 #include "report/tests/PageInk.h"

@@ -1,7 +1,7 @@
 // Tests of the stream player printing recorded pages onto a scripted printer's page images.
 #include "report/stream/FilePrint.h"
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
 #include "report/tests/PageInk.h"
 

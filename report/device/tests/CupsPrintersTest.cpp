@@ -1,6 +1,6 @@
 // Tests of printing to a CUPS queue, against a private cupsd whose queue captures what it receives.
-#include "report/CupsPrinters.h"
-#include "report/PrintDevice.h"
+#include "report/device/CupsPrinters.h"
+#include "report/device/PrintDevice.h"
 
 #include "TestFolder.h"
 #include "TestWait.h"

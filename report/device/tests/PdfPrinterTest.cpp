@@ -1,6 +1,6 @@
 // Tests of the virtual PDF printer, checked with poppler's pdfinfo and pdftotext.
-#include "report/PdfPrinter.h"
-#include "report/PrintDevice.h"
+#include "report/device/PdfPrinter.h"
+#include "report/device/PrintDevice.h"
 
 #include "TestFolder.h"
 

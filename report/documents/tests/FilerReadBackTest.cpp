@@ -1,9 +1,9 @@
 // The RTF and HTML outputs read back by independent readers (unrtf, python's HTML parser) to the texts the report printed.
-#include "report/HtmlFiler.h"
-#include "report/PrintDevice.h"
-#include "report/RtfFiler.h"
+#include "report/documents/HtmlFiler.h"
+#include "report/device/PrintDevice.h"
+#include "report/documents/RtfFiler.h"
 
-#include "FakePrinterBackend.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include "testsupport/TestFolder.h"
 

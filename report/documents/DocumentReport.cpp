@@ -3,7 +3,7 @@
 
 #include "report/ReportOutput.h"
 
-#include "ReportTempFile.h"
+#include "report/ReportTempFile.h"
 
 #include "foundation/qorDialogs.h"
 #include "platform/Cp1252.h"

@@ -3,8 +3,8 @@
 
 #include "PageSetup.h"
 #include "PdfPrintJob.h"
-#include "ReportDefs.h"
-#include "ReportTempFile.h"
+#include "report/ReportDefs.h"
+#include "report/ReportTempFile.h"
 
 #include <QFile>
 #include <QPrinter>

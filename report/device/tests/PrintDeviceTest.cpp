@@ -1,7 +1,7 @@
 // Tests of the printer device over a scripted printing system: the list, selection, settings and jobs.
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 
-#include "FakePrinterBackend.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // A test fixture for the document outputs: no printers (Letter paper, 96 pixels per inch), output to a file.
 #pragma once
 
-#include "report/PrintDevice.h"
+#include "report/device/PrintDevice.h"
 #include "report/ReportBase.h"
 
-#include "FakePrinterBackend.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include "testsupport/TestFolder.h"
 

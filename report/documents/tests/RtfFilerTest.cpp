@@ -1,7 +1,7 @@
 // Tests of the RTF output: whole small documents compared with texts written out by hand.
 #include "report/MemoBuf.h"
 #include "report/ReportFormat.h"
-#include "report/RtfFiler.h"
+#include "report/documents/RtfFiler.h"
 
 #include "DocumentFilerTest.h"
 

@@ -2,7 +2,7 @@
 #include "PdfPrintJob.h"
 
 #include "PageSetup.h"
-#include "ReportDefs.h"
+#include "report/ReportDefs.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // Tests of the HTML output: whole small documents compared with mark-up written out by hand.
-#include "report/HtmlFiler.h"
+#include "report/documents/HtmlFiler.h"
 #include "report/ReportFormat.h"
 
 #include "DocumentFilerTest.h"

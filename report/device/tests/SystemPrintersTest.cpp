@@ -1,10 +1,10 @@
 // Tests of the system printer list: routing between printing systems and the options a queue receives.
-#include "report/CupsPrinters.h"
-#include "report/PdfPrinter.h"
-#include "report/PrintDevice.h"
-#include "report/SystemPrinters.h"
+#include "report/device/CupsPrinters.h"
+#include "report/device/PdfPrinter.h"
+#include "report/device/PrintDevice.h"
+#include "report/device/SystemPrinters.h"
 
-#include "FakePrinterBackend.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include <gtest/gtest.h>
 
