@@ -17,11 +17,12 @@ std::int32_t fileDosDateTime(const std::string& path)
         return 0;
     const std::time_t t = std::chrono::system_clock::to_time_t(
         std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
-    const std::tm* local = std::localtime(&t);
-    if (!local || local->tm_year < 80)
+    // Never the shared buffer of localtime: the host may convert times on other threads.
+    std::tm local{};
+    if (!localtime_r(&t, &local) || local.tm_year < 80)
         return (1 << 21) | (1 << 16); // 1980-01-01, the earliest the form holds
-    const auto date = static_cast<std::uint32_t>(((local->tm_year - 80) << 9) | ((local->tm_mon + 1) << 5) | local->tm_mday);
-    const auto time = static_cast<std::uint32_t>((local->tm_hour << 11) | (local->tm_min << 5) | (local->tm_sec / 2));
+    const auto date = static_cast<std::uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const auto time = static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
     return static_cast<std::int32_t>((date << 16) | time);
 }
 

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -506,3 +510,29 @@ TEST(ArchiverAdd, AFailedReplaceLeavesTheOldArchiveAndNoTemporaryFile)
 }
 
 } // namespace
+
+TEST(ArchiverDates, AnEntryDateIsRightWhileAnotherThreadReadsTheClock)
+{
+    // A host thread (the stand-in server's log, say) converting other times all along must
+    // never change the date the packing reads for a file.
+    TestFolder folder;
+    const fs::path file = folder.write("texto.txt", "x");
+    ASSERT_TRUE(setFileDosDateTime(file.string(), SomeDosTime));
+    std::atomic<bool> done{false};
+    std::thread host([&done] {
+        const std::time_t other = 1900000000; // 2030, another year, month, day and hour
+        while (!done.load(std::memory_order_relaxed)) {
+            const std::tm* local = std::localtime(&other);
+            volatile int year = local ? local->tm_year : 0;
+            (void)year;
+        }
+    });
+    int wrong = 0, runs = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (; runs < 200000 && std::chrono::steady_clock::now() < deadline; ++runs)
+        if (fileDosDateTime(file.string()) != SomeDosTime)
+            ++wrong;
+    done = true;
+    host.join();
+    EXPECT_EQ(wrong, 0) << "of " << runs << " conversions";
+}

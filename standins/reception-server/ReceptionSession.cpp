@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <stdexcept>
 
 namespace standins {
@@ -63,13 +62,14 @@ bool sameName(const std::string& a, const std::string& b)
 
 std::string nowText()
 {
-    static std::mutex clockMutex;
+    // The re-entrant call: a lock of our own would not keep the host's threads off the
+    // shared buffer of localtime.
     const std::time_t now = std::time(nullptr);
-    std::lock_guard lock(clockMutex);
-    const std::tm* local = std::localtime(&now);
+    std::tm local{};
+    localtime_r(&now, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local->tm_mday, local->tm_mon + 1,
-                  local->tm_year + 1900, local->tm_hour, local->tm_min, local->tm_sec);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 
