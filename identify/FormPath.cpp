@@ -16,13 +16,20 @@ std::string upperCasedAscii(std::string text)
     return text;
 }
 
+// Only a file in the drive's root is the drive's: a name that holds a separator (either
+// kind, as on the platform these names come from) or is a dot name would reach elsewhere.
+bool namesAFileInTheRoot(const std::string& fileName)
+{
+    return !fileName.empty() && fileName != "." && fileName != ".." && fileName.find_first_of("/\\") == std::string::npos;
+}
+
 } // namespace
 
 FormPath formPath(const std::string& drive, const std::string& fileName)
 {
     FormPath path;
     path.display = upperCasedAscii(platform::utf8ToCp1252(drive + ":" + fileName));
-    if (drive.size() == 1 && !fileName.empty())
+    if (drive.size() == 1 && namesAFileInTheRoot(fileName))
         if (const auto found = platform::findDrive(drive[0]))
             path.real = found->root + fileName;
     return path;

@@ -7,7 +7,8 @@ namespace identify {
 
 struct FormPath {
     std::string display; // "A:FORM.TXT": Windows-1252, ASCII letters upper-cased
-    std::string real;    // the file in the drive's folder; empty when the drive is unknown
+    std::string real;    // the file in the drive's root; empty when the drive is unknown or the
+                         // name is not one of the root's own
 };
 
 // From a drive letter and a file name on that drive (UTF-8), through the drive table.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace identify_test;
 
 namespace {
@@ -182,6 +184,24 @@ TEST_F(Rot01, CannotOpenUnknownDrivesAndFolders)
         EXPECT_EQ(outcome.code, "0001");
         EXPECT_EQ(outcome.message, std::string("Erro na abertura do arquivo ") + place.shown);
         EXPECT_TRUE(outcome.buffersIntact);
+    }
+}
+
+TEST_F(Rot01, OpensNothingOutsideTheDrivesRoot)
+{
+    // A valid form lies at each place the name reaches: none of them is the drive's own.
+    const testsupport::TestFolder outside;
+    outside.write("FORM.TXT", validForm().bytes());
+    drive.write("pasta/form.txt", validForm().bytes());
+    drive.write("pasta\\form.txt", validForm().bytes()); // a Windows path, one name here
+    const std::string up = "../" + outside.path().filename().string() + "/FORM.TXT";
+    for (const std::string& name : std::vector<std::string>{up, "pasta/form.txt", "pasta\\form.txt", "..", "."}) {
+        SCOPED_TRACE(name);
+        const Rot01Outcome outcome = tirn1.rot01("A", name);
+        EXPECT_EQ(outcome.code, "0001");
+        EXPECT_EQ(outcome.message.substr(0, 30), "Erro na abertura do arquivo A:");
+        EXPECT_EQ(outcome.applicantName, "");
+        EXPECT_EQ(outcome.result, 0);
     }
 }
 

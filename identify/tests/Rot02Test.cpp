@@ -169,7 +169,14 @@ TEST_F(Rot02, TakesBlanksForShortMarkLines)
 
 TEST_F(Rot02, ReportsAFileThatCannotBeOpened)
 {
-    for (const auto& [letter, name] : {std::pair{"A", "nada.txt"}, {"Z", "form.txt"}}) {
+    // Valid forms outside the root, reached through the name, cannot be opened either.
+    const testsupport::TestFolder outside;
+    outside.write("FORM.TXT", validForm().bytes());
+    drive.write("pasta/form.txt", validForm().bytes());
+    const std::string up = "../" + outside.path().filename().string() + "/FORM.TXT";
+    for (const auto& [letter, name] : {std::pair<std::string, std::string>{"A", "nada.txt"}, {"Z", "form.txt"},
+                                       {"A", up}, {"A", "pasta/form.txt"}, {"A", ".."}}) {
+        SCOPED_TRACE(name);
         const Rot02Outcome outcome = tirn1.rot02(letter, name, Untouched);
         EXPECT_EQ(outcome.code, "0001");
         EXPECT_EQ(outcome.message, "Problema no arquivo !");
