@@ -75,13 +75,14 @@ void rleExpand(CompThreadSafety& engine, int)
         const int n = engine.getInputByte();
         if (engine.endOfInput())
             throw ECorruptData();
-        if (n == 0) {
+        if (n == 0)
             engine.putOutputByte(Marker);
-            previous = Marker;
-        } else {
-            for (int i = 1; i < n; ++i)
-                engine.putOutputByte(previous);
-        }
+        for (int i = 1; i < n; ++i)
+            engine.putOutputByte(previous);
+        // Whatever the count, a marker pair leaves the marker as the byte a next pair repeats.
+        // The coder writes a count only right after the literal byte it repeats, so only
+        // foreign data can tell the difference.
+        previous = Marker;
     }
 }
 

@@ -44,6 +44,23 @@ TEST(RunLengthCodec, CodesTheKnownVectors)
     EXPECT_THROW(encode(1, bytes({0x94, 0x94, 0x94})), EUnableToCompress);
 }
 
+TEST(RunLengthCodec, AMarkerPairLeavesTheMarkerAsThePreviousByte)
+{
+    // Streams our coder never writes (a count right after a pair): the pair's marker is repeated.
+    struct Row {
+        std::string coded;
+        std::string decoded;
+    } rows[] = {
+        {bytes({'b', 0x94, 5, 0x94, 3}), bytes({'b', 'b', 'b', 'b', 'b', 0x94, 0x94})},
+        {bytes({'b', 0x94, 1, 0x94, 2}), bytes({'b', 0x94})},
+        {bytes({0x94, 0, 0x94, 3}), bytes({0x94, 0x94, 0x94})},
+        {bytes({'b', 0x94, 3, 'c', 0x94, 2}), "bbbcc"},
+        {bytes({0x94, 3, 'd'}), bytes({0, 0, 'd'})}, // the previous byte starts as 0
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(decode(1, row.coded, static_cast<int>(row.decoded.size())), row.decoded);
+}
+
 TEST(RunLengthCodec, MarkerAtTheEndIsDamage)
 {
     EXPECT_THROW(decode(1, bytes({'a', 0x94}), 2), ECorruptData);
