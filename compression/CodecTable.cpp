@@ -1,7 +1,6 @@
 // The built-in methods and their coders.
 #include "CodecTable.h"
 
-#include "CompressionErrors.h"
 #include "Lh5Codec.h"
 #include "LzhufCodec.h"
 #include "RunLengthCodec.h"
@@ -22,12 +21,12 @@ constexpr std::array<Codec, 4> codecs{{
 
 } // namespace
 
-const Codec& codecFor(int method)
+const Codec* findCodec(int method)
 {
     for (const Codec& codec : codecs)
         if (codec.method == method)
-            return codec;
-    throw EUnknownMethod(method);
+            return &codec;
+    return nullptr;
 }
 
 } // namespace compression

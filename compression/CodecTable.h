@@ -14,7 +14,7 @@ struct Codec {
     void (*decode)(CompThreadSafety& engine, int count);
 };
 
-// The codec of a built-in method (0 store, 1 run-length, 2 LZHUF, 4 LH5); EUnknownMethod otherwise.
-const Codec& codecFor(int method);
+// The codec of a built-in method (0 store, 1 run-length, 2 LZHUF, 4 LH5); null for any other index.
+const Codec* findCodec(int method);
 
 } // namespace compression

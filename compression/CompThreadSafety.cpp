@@ -160,12 +160,15 @@ std::int32_t CompThreadSafety::runMethod(const Run& run, std::int32_t& checksum)
         if (percentage == -1)
             return 0;
     }
-    const Codec& codec = codecFor(run.method);
     reset(run);
-    if (run.expanding)
-        codec.decode(*this, run.outputCount);
-    else
-        codec.encode(*this);
+    // An index no codec serves codes nothing: the archive judges the empty result by its sizes
+    // and checksum, as for any entry.
+    if (const Codec* codec = findCodec(run.method)) {
+        if (run.expanding)
+            codec->decode(*this, run.outputCount);
+        else
+            codec->encode(*this);
+    }
     checksum = static_cast<std::int32_t>(run.expanding ? outputSum_ : inputSum_);
     if (outPos_ > 0)
         flushOutput();

@@ -33,7 +33,7 @@ public:
     };
 
     // Codes or decodes one entry; returns the number of output bytes and sets checksum to
-    // the byte sum of the uncompressed data.
+    // the byte sum of the uncompressed data. A method no codec serves reads and writes nothing.
     std::int32_t runMethod(const Run& run, std::int32_t& checksum);
 
     // Next input byte; 0 with endOfInput() set when there is none.

@@ -60,13 +60,6 @@ public:
     ECorruptData() : ECompressionError("Compressed data is truncated or damaged") {}
 };
 
-// A method index that no codec serves.
-class EUnknownMethod : public ECompressionError {
-public:
-    explicit EUnknownMethod(int method)
-        : ECompressionError("Unknown compression method index " + std::to_string(method)) {}
-};
-
 // An entry whose expansion would pass the size limit of one run (a decompression bomb).
 class EExpandLimit : public ECompressionError {
 public:

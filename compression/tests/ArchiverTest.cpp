@@ -363,6 +363,30 @@ TEST(ArchiverExpand, ChecksumAndKeyFailures)
     EXPECT_EQ(readFile(folder.path() / "out/k.txt"), codectest::text(3000));
 }
 
+TEST(ArchiverExpand, AnEntryOfAMethodNoCodecServesIsJudgedByItsSizeAndChecksum)
+{
+    struct Row {
+        std::string entry;
+        const char* failure; // null: expands to an empty file
+    } rows[] = {
+        {entry("a", "xyz", 3, 7, codectest::byteSum("xyz")), "Compressed data is truncated or damaged"},
+        {entry("a", "", 0, 9, 0), nullptr},
+        {entry("a", "", 0, 200, 5), "Bad checksum"},
+    };
+    for (const Row& row : rows) {
+        TArchiver archiver;
+        MemorySink sink;
+        try {
+            expandAll(header("NON", 3) + row.entry, sink, archiver);
+            EXPECT_FALSE(row.failure);
+        } catch (const ECompressionError& e) {
+            EXPECT_TRUE(row.failure && std::string(e.what()).starts_with(row.failure)) << e.what();
+        }
+        ASSERT_EQ(sink.files.count("a"), 1u);
+        EXPECT_EQ(sink.files["a"]->size(), 0);
+    }
+}
+
 TEST(ArchiverEvents, CheckFileSkipsAndStops)
 {
     TestFolder folder;

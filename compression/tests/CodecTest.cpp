@@ -91,10 +91,30 @@ TEST(CodecEngine, KeyScramblesTheCodedBytesButNotTheChecksum)
     EXPECT_EQ(stored.bytes, bytes({1, 2, 3, 4, 1}));
 }
 
-TEST(CodecEngine, UnknownMethodIsAClearError)
+TEST(CodecEngine, AMethodNoCodecServesCodesNothing)
 {
-    EXPECT_THROW(encode(3, "abc"), EUnknownMethod);
-    EXPECT_THROW(decode(9, "abc", 3), EUnknownMethod);
+    for (int method : {3, 5, 255}) {
+        std::vector<int> seen;
+        MemoryStream source(text(100));
+        MemoryStream dest;
+        CompThreadSafety engine;
+        CompThreadSafety::Run run;
+        run.source = &source;
+        run.dest = &dest;
+        run.method = method;
+        run.inputCount = 100;
+        run.progress = [&](int& p) { seen.push_back(p); };
+        for (bool expanding : {false, true}) {
+            run.expanding = expanding;
+            run.outputCount = expanding ? 100 : 0;
+            std::int32_t sum = -1;
+            EXPECT_EQ(engine.runMethod(run, sum), 0) << method;
+            EXPECT_EQ(sum, 0) << method;
+        }
+        EXPECT_EQ(source.position(), 0) << method;
+        EXPECT_EQ(dest.size(), 0) << method;
+        EXPECT_EQ(seen, (std::vector<int>{0, 100, 0, 100})) << method;
+    }
 }
 
 TEST(CodecEngine, ProgressSeesStartAndEndAndCanSkipTheEntry)
