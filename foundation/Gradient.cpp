@@ -12,12 +12,23 @@ TColor colorAt(std::span<const TColor> colors, int index)
     return colors[std::min<std::size_t>(static_cast<std::size_t>(index), colors.size() - 1)];
 }
 
+// Paints the run coordinates first to last, both included, across the rectangle.
+void fillBand(platform::GdiCanvas& canvas, const platform::GdiRect& rect, bool vertical, int first, int last,
+              TColor color)
+{
+    canvas.brush().clear = false;
+    canvas.brush().pattern = QImage();
+    canvas.brush().color = ToQColor(color);
+    canvas.fillRect(vertical ? platform::GdiRect{rect.left, first, rect.right, last + 1}
+                             : platform::GdiRect{first, rect.top, last + 1, rect.bottom});
+}
+
 } // namespace
 
 void GradientFill(platform::GdiCanvas& canvas, const platform::GdiRect& rect,
                   std::span<const TColor> colors, int segments, GradientDirection direction, int step)
 {
-    if (rect.right == 0 || rect.bottom == 0 || rect.isEmpty() || colors.empty())
+    if (rect.right == 0 || rect.bottom == 0 || colors.empty())
         return;
     step = std::max(step, 1);
     if (segments < 1)
@@ -25,30 +36,30 @@ void GradientFill(platform::GdiCanvas& canvas, const platform::GdiRect& rect,
     const bool vertical = direction == GradientDirection::TopToBottom;
     const int start = vertical ? rect.top : rect.left;
     const int end = vertical ? rect.bottom : rect.right;
+    if (end < start)
+        return;
     const int length = (end - start) / segments;
     if (length == 0) {
         // Too short to hold a band per segment: no gradient to show, only its first colour.
-        canvas.brush().clear = false;
-        canvas.brush().pattern = QImage();
-        canvas.brush().color = ToQColor(colors[0]);
-        canvas.fillRect(rect);
+        fillBand(canvas, rect, vertical, start, end, colors[0]);
         return;
     }
 
     int index = 1;
     TColor from = colors[0];
     TColor to = segments > 1 ? colorAt(colors, 1) : colors[0];
-    int boundary = start + length;
+    // Boundaries count from coordinate 0, not from the run's start, so a run that starts
+    // beyond 0 changes colour early.
+    int boundary = length;
     RGBParts f = SplitRGB(from);
     double red = f.red, green = f.green, blue = f.blue;
 
-    for (int position = start; position < end; position += step) {
-        const int bandEnd = std::min(position + step, end);
-        canvas.brush().clear = false;
-        canvas.brush().pattern = QImage();
-        canvas.brush().color = ToQColor(RGBFromReals(red, green, blue));
-        canvas.fillRect(vertical ? platform::GdiRect{rect.left, position, rect.right, bandEnd}
-                                 : platform::GdiRect{position, rect.top, bandEnd, rect.bottom});
+    for (int position = start;; position += step) {
+        // The last band stops at the end coordinate instead of running past it.
+        const bool last = end - position < step;
+        fillBand(canvas, rect, vertical, position, last ? end : position + step - 1, RGBFromReals(red, green, blue));
+        if (last)
+            return;
         if (position + step >= boundary) {
             boundary += length;
             index = std::min(index + 1, segments);

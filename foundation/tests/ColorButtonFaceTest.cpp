@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace foundation;
 using platform::GdiRect;
@@ -66,6 +67,36 @@ TEST(ColorButtonFace, ContentRectangleOfEveryStyle)
     for (const Row& row : rows) {
         EXPECT_EQ(draw(row.style, false, row.size).content, row.up) << row.style;
         EXPECT_EQ(draw(row.style, true, row.size).content, row.pressed) << row.style;
+    }
+}
+
+TEST(ColorButtonFace, GradientRunsDownToTheFrame)
+{
+    // The fill gets (1, 1, 27, 27): bands of 2 from row 1 down to row 27 included, boundaries at
+    // multiples of the segment length (8 up, 13 pressed) from row 0, columns 1 to 26 only.
+    struct Row {
+        bool pressed;
+        std::vector<std::pair<int, QRgb>> rows; // row -> colour at column 10
+        QRgb frameBottom;
+    } rows[] = {
+        {false,
+         {{1, qRgb(124, 174, 224)}, {8, qRgb(106, 156, 206)}, {9, qRgb(100, 150, 200)}, {17, qRgb(76, 126, 176)},
+          {26, qRgb(58, 108, 158)}, {27, qRgb(58, 108, 158)}},
+         rgb(DarkenColor(kFace, 96))},
+        {true,
+         {{1, qRgb(100, 150, 200)}, {12, qRgb(82, 132, 182)}, {13, qRgb(75, 125, 175)}, {27, qRgb(38, 88, 138)}},
+         rgb(LightenColor(kFace, 24))},
+    };
+    for (const Row& row : rows) {
+        const Face face = draw(bsGradient, row.pressed);
+        for (const auto& [y, colour] : row.rows) {
+            EXPECT_EQ(face.image.pixel(10, y), colour) << row.pressed << " row " << y;
+            EXPECT_EQ(face.image.pixel(1, y), colour) << row.pressed << " row " << y;
+            EXPECT_EQ(face.image.pixel(26, y), colour) << row.pressed << " row " << y;
+            EXPECT_EQ(face.image.pixel(27, y), kGround) << row.pressed << " row " << y;
+        }
+        EXPECT_EQ(face.image.pixel(10, 28), row.frameBottom) << row.pressed;
+        EXPECT_EQ(face.image.pixel(28, 10), row.frameBottom) << row.pressed;
     }
 }
 

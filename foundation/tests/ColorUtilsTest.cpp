@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace foundation;
 
@@ -74,27 +75,57 @@ QImage gradient(platform::GdiRect rect, std::span<const TColor> colors, int segm
 
 TEST(Gradient, BandsFollowHandComputedValues)
 {
-    // Segment length 6, bands of 2: red rises 40 a band, then green; the running red is not reset.
+    // Bands of 2, segment length 6 (or 4 across): the running colour moves by a third (half) of
+    // a step a band and is not reset at a boundary. Boundaries lie at multiples of the segment
+    // length from coordinate 0, so a run that starts at 4 turns to the second pair of colours
+    // after one band and red never rises. The end coordinate is painted; the next one is not.
     const TColor colors[] = {RGB(0, 0, 0), RGB(120, 0, 0), RGB(120, 120, 0)};
-    const QRgb expected[] = {qRgb(0, 0, 0), qRgb(40, 0, 0), qRgb(80, 0, 0),
-                             qRgb(80, 40, 0), qRgb(80, 80, 0), qRgb(80, 120, 0)};
-    for (int top : {0, 1}) { // an odd start still switches at each boundary
-        const QImage image = gradient({0, top, 4, top + 12}, colors, 2, 2);
-        for (int band = 0; band < 6; ++band) {
-            EXPECT_EQ(image.pixel(0, top + 2 * band), expected[band]) << "top " << top << " band " << band;
-            EXPECT_EQ(image.pixel(3, top + 2 * band + 1), expected[band]) << "top " << top << " band " << band;
+    const TColor across[] = {RGB(0, 0, 0), RGB(60, 0, 0), RGB(60, 60, 0)};
+    struct Row {
+        platform::GdiRect rect;
+        GradientDirection direction;
+        std::span<const TColor> colors;
+        std::vector<QRgb> bands; // one per run coordinate from the start to the end
+    } rows[] = {
+        {{0, 0, 4, 12}, GradientDirection::TopToBottom, colors,
+         {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(40, 0, 0), qRgb(40, 0, 0), qRgb(80, 0, 0), qRgb(80, 0, 0),
+          qRgb(80, 40, 0), qRgb(80, 40, 0), qRgb(80, 80, 0), qRgb(80, 80, 0), qRgb(80, 120, 0), qRgb(80, 120, 0),
+          qRgb(80, 120, 0)}},
+        {{0, 4, 4, 16}, GradientDirection::TopToBottom, colors,
+         {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 40, 0), qRgb(0, 40, 0), qRgb(0, 80, 0), qRgb(0, 80, 0),
+          qRgb(0, 120, 0), qRgb(0, 120, 0), qRgb(0, 120, 0), qRgb(0, 120, 0), qRgb(0, 120, 0), qRgb(0, 120, 0),
+          qRgb(0, 120, 0)}},
+        {{2, 0, 11, 3}, GradientDirection::LeftToRight, across,
+         {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 30, 0), qRgb(0, 30, 0), qRgb(0, 60, 0), qRgb(0, 60, 0),
+          qRgb(0, 60, 0), qRgb(0, 60, 0), qRgb(0, 60, 0), qRgb(0, 60, 0)}},
+    };
+    for (const Row& row : rows) {
+        const bool vertical = row.direction == GradientDirection::TopToBottom;
+        const QImage image = gradient(row.rect, row.colors, 2, 2, row.direction);
+        const int start = vertical ? row.rect.top : row.rect.left;
+        const int crossStart = vertical ? row.rect.left : row.rect.top;
+        const int crossEnd = vertical ? row.rect.right : row.rect.bottom;
+        auto at = [&](int run, int cross) { return vertical ? image.pixel(cross, run) : image.pixel(run, cross); };
+        for (std::size_t i = 0; i <= row.bands.size(); ++i) {
+            const int run = start + static_cast<int>(i);
+            const QRgb want = i < row.bands.size() ? row.bands[i] : qRgb(1, 2, 3);
+            EXPECT_EQ(at(run, crossStart), want) << "start " << start << " at " << run;
+            EXPECT_EQ(at(run, crossEnd - 1), want) << "start " << start << " at " << run;
+            EXPECT_EQ(at(run, crossEnd), qRgb(1, 2, 3)) << "start " << start << " at " << run;
         }
     }
 }
 
-TEST(Gradient, StaysInsideItsRectangle)
+TEST(Gradient, StaysInsideItsRunAndRectangle)
 {
+    // Steps of 3 overshoot the end coordinate: the last band is cut there.
     const TColor colors[] = {RGB(0, 0, 0), RGB(90, 90, 90), RGB(180, 180, 180), RGB(250, 250, 250)};
     for (auto direction : {GradientDirection::TopToBottom, GradientDirection::LeftToRight}) {
-        const QImage image = gradient({3, 4, 10, 11}, colors, 3, 2, direction); // odd sizes, step 2
+        const bool vertical = direction == GradientDirection::TopToBottom;
+        const QImage image = gradient({3, 4, 10, 11}, colors, 3, 3, direction);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) {
-                const bool in = x >= 3 && x < 10 && y >= 4 && y < 11;
+                const bool in = x >= 3 && y >= 4 && (vertical ? x < 10 && y <= 11 : x <= 10 && y < 11);
                 EXPECT_EQ(image.pixel(x, y) == qRgb(1, 2, 3), !in) << x << "," << y;
             }
     }
@@ -116,11 +147,14 @@ TEST(Gradient, DegenerateRuns)
     const TColor colors[] = {RGB(10, 10, 10), RGB(200, 200, 200), RGB(30, 30, 30), RGB(0, 0, 0)};
     const QImage none = gradient({0, 0, 10, 0}, colors, 3, 1);
     EXPECT_EQ(none.pixel(0, 0), qRgb(1, 2, 3));
-    // Shorter than its segment count: filled with the first colour.
+    // Shorter than its segment count: its run, end included, in the first colour.
     const QImage shortRun = gradient({0, 0, 3, 2}, colors, 3, 1);
     EXPECT_EQ(shortRun.pixel(0, 0), qRgb(10, 10, 10));
-    EXPECT_EQ(shortRun.pixel(2, 1), qRgb(10, 10, 10));
-    EXPECT_EQ(shortRun.pixel(0, 2), qRgb(1, 2, 3));
+    EXPECT_EQ(shortRun.pixel(2, 2), qRgb(10, 10, 10));
+    EXPECT_EQ(shortRun.pixel(3, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(shortRun.pixel(0, 3), qRgb(1, 2, 3));
+    // A run that ends before it starts paints nothing.
+    EXPECT_EQ(gradient({0, 5, 10, 4}, colors, 3, 1).pixel(0, 4), qRgb(1, 2, 3));
 }
 
 TEST(ColorUtils, TransparentBitmapLeavesItsKeyColourUnpainted)
