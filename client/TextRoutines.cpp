@@ -1,4 +1,4 @@
-// Small text routines: splitting a date and time text at its first blank.
+// Small text routines: splitting a date and time text at its first blank, and a database alias's parameter.
 #include "client/TextRoutines.h"
 
 namespace client {
@@ -29,6 +29,11 @@ std::string AfterFirstBlank(const std::string& text)
 {
     const std::size_t blank = text.find(' ');
     return leadingCharacters(text, blank == std::string::npos ? 0 : blank + 1, 8);
+}
+
+std::string GetAliasParameter(const std::string&, const std::string&)
+{
+    return {};
 }
 
 } // namespace client

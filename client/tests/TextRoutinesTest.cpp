@@ -30,6 +30,17 @@ TEST(TextRoutines, SplitAtTheFirstBlank)
     }
 }
 
+TEST(TextRoutines, AliasParametersOfAMissingEngineAreEmpty)
+{
+    const std::pair<const char*, const char*> asked[] = {
+        {"TIRN", "SQLPASSTHRU MODE"}, {"alias que não existe", "SERVER NAME"}, {"", ""}, {"TIRN", ""}};
+    for (const auto& [alias, parameter] : asked) {
+        std::string value = "unset";
+        EXPECT_NO_THROW(value = GetAliasParameter(alias, parameter)) << alias;
+        EXPECT_EQ(value, "") << alias << " " << parameter;
+    }
+}
+
 TEST(Exceptions, SendRoadTellsClassesApart)
 {
     auto kind = [](auto&& raise) -> std::string {
