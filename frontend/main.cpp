@@ -1,6 +1,7 @@
 // Brevane: one instance per user, the client library bound, then the main window.
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorDialogs.h"
+#include "frontend/FamilySettings.h"
 #include "frontend/MirrantClientDynamicInclude.h"
 #include "frontend/TfBrevanePrincipal.h"
 #include "frontend/UnicaInstancia.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     // The library is bound before the application object exists and freed after it is gone:
     // what its windows leave with the application must not outlive the library's code.
     foundation::InitializeWorkFolders();
+    // Read at start by every program of the family, though nothing here uses it.
+    const frontend::FamilySettings familySettings;
     frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
 
     QApplication application(argc, argv);
