@@ -1,4 +1,4 @@
-// Tests of the GIF subsystem's registration, progress window and save-confirmation window.
+// Tests of the GIF subsystem's registration, progress window, save-confirmation and warning windows.
 #include "GifWriter.h"
 
 #include "gif/Gauge.h"
@@ -7,6 +7,7 @@
 #include "gif/GifCanSaveForm.h"
 #include "gif/GifProgressForm.h"
 #include "gif/GifRegistration.h"
+#include "gif/GifWarningForm.h"
 #include "platform/PictureFormats.h"
 
 #include "ModalAnswerer.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -176,4 +179,102 @@ TEST(GifCanSaveForm, AnotherNameFromTheSaveDialog)
     }
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_EQ(dialog.FileName(), chosen);
+}
+
+TEST(GifWarningForm, LayoutOfTheDescription)
+{
+    gif::TWarningForm form;
+    EXPECT_EQ(form.objectName(), "WarningForm");
+    EXPECT_EQ(form.windowTitle(), "Warning !");
+    EXPECT_EQ(form.size(), QSize(502, 173));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "a dialog border does not resize";
+
+    QTextEdit* memo = form.Memo();
+    EXPECT_EQ(memo->geometry(), QRect(0, 0, 502, 121));
+    EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(memo->font().family(), "MS Sans Serif");
+    EXPECT_EQ(memo->font().pixelSize(), 17);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), form.palette().color(QPalette::Button)) << "button face";
+    EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(Qt::black));
+    // Each line's ink is centred on the memo.
+    memo->setPlainText(QString::fromUtf8("Atenção\nSó a primeira imagem do arquivo é mostrada."));
+    const QImage picture = memo->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    std::vector<std::pair<int, int>> lines; // leftmost and rightmost ink of each run of inked rows
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        int left = picture.width(), right = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != ground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.push_back({left, right});
+        lines.back() = {std::min(lines.back().first, left), std::max(lines.back().second, right)};
+        inLine = true;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(lines[0].second - lines[0].first, lines[1].second - lines[1].first);
+    for (const auto& [left, right] : lines)
+        EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, 3) << left << ".." << right;
+
+    const struct {
+        QPushButton* button;
+        const char* caption;
+        bool isDefault;
+    } buttons[] = {{form.OKButton(), "OK", true}, {form.ContinueButton(), "Continue", false}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->text(), b.caption);
+        EXPECT_TRUE(b.button->isHidden()) << b.caption;
+        EXPECT_EQ(b.button->geometry(), form.OKButton()->geometry()) << "both at the same place";
+        EXPECT_EQ(b.button->isDefault(), b.isDefault) << b.caption;
+        EXPECT_GE(b.button->geometry().top(), memo->geometry().bottom()) << "below the memo";
+    }
+}
+
+TEST(GifWarningForm, AnswersOnlyThroughButtonsThatCanBeClicked)
+{
+    gif::TWarningForm form;
+    using Act = std::function<void(QWidget*)>;
+    auto press = [](Qt::Key key) { return [key](QWidget* w) { QTest::keyClick(w, key); }; };
+    const struct {
+        const char* what;
+        bool buttonsShown;
+        Act act;
+        int result;
+    } rows[] = {
+        {"OK", false, [](QWidget* w) { ModalAnswerer::clickChild(w, "OKButton"); }, 1},
+        {"Continue", false, [](QWidget* w) { ModalAnswerer::clickChild(w, "ContinueButton"); }, 2},
+        {"title bar", false, [](QWidget* w) { w->close(); }, 2},
+        {"Enter, buttons shown", true, press(Qt::Key_Return), 1},
+        {"Escape, buttons shown", true, press(Qt::Key_Escape), 2},
+    };
+    for (const auto& row : rows) {
+        form.OKButton()->setVisible(row.buttonsShown);
+        form.ContinueButton()->setVisible(row.buttonsShown);
+        ModalAnswerer answerer;
+        answerer.expect("WarningForm", [&](QWidget* w) {
+            const QPoint offset = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << "centred on the screen";
+            row.act(w);
+        });
+        EXPECT_EQ(form.exec(), row.result) << row.what;
+    }
+
+    // Hidden buttons do not answer Enter or Escape: the window stays until it is closed.
+    form.OKButton()->hide();
+    form.ContinueButton()->hide();
+    ModalAnswerer answerer;
+    answerer.expect("WarningForm", [&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
+    EXPECT_EQ(form.exec(), 2);
 }
