@@ -237,20 +237,26 @@ TEST(GiflibOracle, LargeImagesRefillTheTableManyTimes)
         }
 }
 
-// Our literal-only streams, the full-table ones included, read the same in giflib.
+// Our literal-only streams, the full-table ones included, read the same in giflib; so do streams
+// whose first code is not a clear code.
 TEST(GiflibOracle, HandWrittenStreamsReadAlikeInGiflib)
 {
-    for (int bits = 1; bits <= 8; ++bits) {
-        std::mt19937 random(static_cast<unsigned>(bits));
-        const int width = 97, height = 113; // enough codes to fill the table at every code size
-        const int codeSize = bits < 2 ? 2 : bits;
-        const std::string bytes = giftest::GifBuilder()
-                                      .Header("87a", width, height, giftest::Palette(bits))
-                                      .Image(0, 0, width, height, bits % 2 == 1, {}, codeSize,
-                                             giftest::LiteralLzw(Content(random, width * height, 1 << bits, 0), codeSize))
-                                      .Trailer()
-                                      .Bytes();
-        ExpectSameAsGiflib(bytes, std::to_string(bits) + " bits");
+    for (bool firstClear : {true, false}) {
+        for (int bits = 1; bits <= 8; ++bits) {
+            std::mt19937 random(static_cast<unsigned>(bits));
+            const int width = 97, height = 113; // enough codes to fill the table at every code size
+            const int codeSize = bits < 2 ? 2 : bits;
+            giftest::LzwOptions options;
+            options.firstClear = firstClear;
+            const std::vector<std::uint8_t> pixels = Content(random, width * height, 1 << bits, 0);
+            const std::string bytes = giftest::GifBuilder()
+                                          .Header("87a", width, height, giftest::Palette(bits))
+                                          .Image(0, 0, width, height, bits % 2 == 1, {}, codeSize,
+                                                 giftest::LiteralLzw(pixels, codeSize, options))
+                                          .Trailer()
+                                          .Bytes();
+            ExpectSameAsGiflib(bytes, std::to_string(bits) + " bits" + (firstClear ? "" : ", no first clear"));
+        }
     }
 }
 
