@@ -2,6 +2,7 @@
 #include "Stream.h"
 
 #include "CompressionErrors.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,10 +36,11 @@ void MemoryStream::seek(std::int64_t position)
 
 FileStream::FileStream(const std::string& path, Mode mode) : path_(path)
 {
+    // Only regular files: a named pipe or a device in an archive's place would block or harm.
     const char* how = mode == OpenRead ? "rb" : mode == Create ? "w+b" : "r+b";
-    file_ = std::fopen(path.c_str(), how);
+    file_ = platform::openRegularFile(path, how);
     if (!file_ && mode == OpenReadWrite)
-        file_ = std::fopen(path.c_str(), "w+b");
+        file_ = platform::openRegularFile(path, "w+b");
     if (!file_)
         throw EFileOpenError(path);
 }

@@ -40,13 +40,22 @@ bool isSystemEntry(const std::string& name)
     return name == "lost+found" || name == "System Volume Information" || name.starts_with(".Trash-");
 }
 
+// A named pipe, a device or a socket is no file of the applicant's: opening one could wait for
+// good, so the listing passes over it.
+bool isFileOrFolder(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    const fs::file_type type = entry.status(error).type();
+    return type == fs::file_type::regular || type == fs::file_type::directory;
+}
+
 std::vector<std::string> rootEntries(const std::string& root)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(root, error)) {
         std::string name = entry.path().filename().string();
-        if (!isSystemEntry(name))
+        if (!isSystemEntry(name) && isFileOrFolder(entry))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

@@ -1,9 +1,10 @@
 // Reads a form file one line at a time, as the C runtime's line reads do in binary or text mode.
 #include "identify/FormLineReader.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace identify {
 
@@ -13,13 +14,11 @@ constexpr std::size_t ChunkSize = 1 << 16;
 
 namespace {
 
-// A folder opens on Linux but not on Windows, where these files came from.
+// Only a regular file: a folder opens on Linux but not on Windows, where these files came
+// from, and a named pipe or a device would keep the caller waiting for good.
 std::FILE* openFile(const std::string& path)
 {
-    std::error_code error;
-    if (path.empty() || std::filesystem::is_directory(path, error))
-        return nullptr;
-    return std::fopen(path.c_str(), "rb");
+    return platform::openRegularFile(path, "rb");
 }
 
 } // namespace

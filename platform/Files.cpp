@@ -41,6 +41,20 @@ bool wildcardMatch(const std::string& text, const std::string& mask)
     return m == mask.size();
 }
 
+// Open flags for the fopen modes; truncation is left for after the kind of file is known.
+bool flagsOfMode(const std::string& mode, int& flags, bool& truncate)
+{
+    const bool update = mode.find('+') != std::string::npos;
+    truncate = mode.front() == 'w';
+    if (mode.front() == 'r')
+        flags = update ? O_RDWR : O_RDONLY;
+    else if (truncate)
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+    else
+        return false;
+    return true;
+}
+
 bool statOf(const std::string& path, struct statvfs& info)
 {
     return statvfs(path.c_str(), &info) == 0;
@@ -122,6 +136,35 @@ bool createNewFile(const std::string& path, const std::string& bytes)
         return true;
     unlink(path.c_str());
     return false;
+}
+
+std::FILE* openRegularFile(const std::string& path, const char* mode)
+{
+    int flags = 0;
+    bool truncate = false;
+    if (path.empty() || !mode || !*mode || !flagsOfMode(mode, flags, truncate)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        return nullptr;
+    }
+    // Non-blocking, so a pipe put in the file's place after the check still cannot hold us.
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool ready = regular && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0
+                       && (!truncate || ftruncate(fd, 0) == 0);
+    std::FILE* file = ready ? fdopen(fd, mode) : nullptr;
+    if (!file) {
+        const int reason = regular ? errno : ENXIO;
+        close(fd);
+        errno = reason;
+    }
+    return file;
 }
 
 } // namespace platform

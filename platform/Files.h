@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ bool folderAcceptsWrites(const std::string& folder);
 // Creates a new file with these bytes; false when it exists already or cannot be written
 // in full (a partial file is removed). Never opens an existing file.
 bool createNewFile(const std::string& path, const std::string& bytes);
+
+// Opens a regular file as fopen does with these modes ("rb", "r+b", "w+b", "wb"), never
+// anything else: a folder, a named pipe or a device gives null at once, without waiting for a
+// writer or touching the device, as a missing file does.
+std::FILE* openRegularFile(const std::string& path, const char* mode);
 
 } // namespace platform

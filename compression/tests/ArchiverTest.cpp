@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -53,6 +55,31 @@ std::string storedEntry(const std::string& name, const std::string& data)
 {
     return entry(name, data, static_cast<std::uint32_t>(data.size()), 0, codectest::byteSum(data));
 }
+
+// A disk that takes no more than so many bytes in one file, for as long as it lives: writes past
+// the limit fail as they do on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
 
 // Collects what an expansion writes, in memory.
 struct MemorySink {
@@ -474,14 +501,21 @@ TEST(ArchiverAdd, AFullDiskLeavesTheOldArchiveAndNoTemporaryFile)
     const std::string archive = (folder.path() / "pacote.arc").string();
     archiver.CompressFiles(archive, first, "LH5");
     const std::string before = readFile(archive);
-    // The temporary archive lands on a device that is always full.
-    fs::create_symlink("/dev/full", folder.path() / "pacote.$$$");
-    std::string file = folder.write("protocolo.rec", std::string(50000, 'p')).string();
-    try {
-        archiver.CompressFile(archive, file, "LH5");
-        ADD_FAILURE();
-    } catch (const EInsufficientDiskSpace& e) {
-        EXPECT_STREQ(e.what(), "Disk protected or full during compression");
+    // The disk fills up while the temporary archive is written: no file may grow past 20000
+    // bytes, and the new entry's data cannot be coded into fewer.
+    std::string noise(50000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise)
+        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    std::string file = folder.write("protocolo.rec", noise).string();
+    {
+        const FileSizeLimit full(20000);
+        try {
+            archiver.CompressFile(archive, file, "LH5");
+            ADD_FAILURE();
+        } catch (const EInsufficientDiskSpace& e) {
+            EXPECT_STREQ(e.what(), "Disk protected or full during compression");
+        }
     }
     EXPECT_EQ(readFile(archive), before);
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "pacote.$$$")));

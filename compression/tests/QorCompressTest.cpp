@@ -1,4 +1,5 @@
 // The archive routines as the front-end and the communications library call them.
+#include "NamedPipe.h"
 #include "TestFolder.h"
 
 #include "compression/CompressionErrors.h"
@@ -112,6 +113,32 @@ TEST(QorCompress, SearchReportsEveryFailureInPortuguese)
         }
     }
     EXPECT_THROW(ListArchiveFiles(notArchive.string()), EInvalidHeader);
+}
+
+TEST(QorCompress, ANamedPipeIsNoArchiveAndNeverWaitedOn)
+{
+    TestFolder folder;
+    const testsupport::NamedPipe pipe(folder.path() / "FORM.bvx");
+    ASSERT_TRUE(pipe.made());
+    const std::string path = pipe.path().string();
+    std::string searched;
+    EXPECT_TRUE(pipe.returnsInTime([&] {
+        try {
+            ArchiveContainsFile(path, "header.cfg");
+        } catch (const std::exception& e) {
+            searched = e.what();
+        }
+    }));
+    EXPECT_EQ(searched, "Formato de arquivo inválido.");
+    bool added = true;
+    EXPECT_TRUE(pipe.returnsInTime([&] {
+        EXPECT_THROW(ListArchiveFiles(path), std::exception);
+        EXPECT_THROW(ExpandArchiveFiles(names({"header.cfg"}), path, (folder.path() / "out").string(), true),
+                     std::exception);
+        added = AddFilesToArchiveChecked(names({folder.write("a.txt", "a").string()}), path);
+    }));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
 }
 
 TEST(QorCompress, FlattenSplitsOnBothSeparatorsAndKeepsNamesInside)

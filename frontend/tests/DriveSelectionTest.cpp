@@ -5,6 +5,7 @@
 
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
+#include "NamedPipe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +91,34 @@ TEST_F(DriveSelectionTest, DiskettesThatHoldNoSingleFormAreTurnedAway)
         EXPECT_FALSE(view.sendEnabled);
         EXPECT_EQ(view.emptyDriveSelections, 1);
         EXPECT_EQ(view.statuses.back(), "");
+    }
+}
+
+TEST_F(DriveSelectionTest, NamedPipesAreNoFilesAndNeverWaitedOn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> shown;
+        bool sendEnabled;
+    };
+    const Case cases[] = {
+        {"a pipe alone", {}, {"error: Não existe nenhum arquivo no disquete."}, false},
+        {"a pipe beside the form", {"FORM.TXT"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDiskette();
+        for (const std::string& file : c.files)
+            putOnDiskette(file, formBytes());
+        const testsupport::NamedPipe pipe(diskette / "FORM.bvx");
+        ASSERT_TRUE(pipe.made());
+        EXPECT_TRUE(pipe.returnsInTime([&] { select("A: "); }));
+        EXPECT_EQ(view.shown, c.shown);
+        EXPECT_EQ(view.sendEnabled, c.sendEnabled);
+        if (c.sendEnabled) {
+            EXPECT_EQ(fields.FormPath, diskette.string() + "/FORM.TXT");
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "FormDrive.h"
 #include "FormFileFixture.h"
 #include "Tirn1Calls.h"
+#include "NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,22 @@ TEST_F(Rot01, OpensNothingOutsideTheDrivesRoot)
         EXPECT_EQ(outcome.applicantName, "");
         EXPECT_EQ(outcome.result, 0);
     }
+}
+
+TEST_F(Rot01, NeitherExportWaitsOnANamedPipe)
+{
+    // Nothing ever writes to it: opening it for reading would wait for good.
+    const testsupport::NamedPipe pipe(drive.folder() / "form.txt");
+    ASSERT_TRUE(pipe.made());
+    Rot01Outcome identified;
+    EXPECT_TRUE(pipe.returnsInTime([&] { identified = tirn1.rot01("A", "form.txt"); }));
+    EXPECT_EQ(identified.code, "0001");
+    EXPECT_EQ(identified.message, "Erro na abertura do arquivo A:FORM.TXT");
+    EXPECT_EQ(identified.result, 0);
+    Rot02Outcome verified;
+    EXPECT_TRUE(pipe.returnsInTime([&] { verified = tirn1.rot02("A", "form.txt"); }));
+    EXPECT_EQ(verified.code, "0001");
+    EXPECT_EQ(verified.message, "Problema no arquivo !");
 }
 
 TEST_F(Rot01, WorksWithPathsLongerThanAnyFixedBuffer)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <testsupport/NamedPipe.h>
 #include <testsupport/TestFolder.h>
 
 using namespace platform;
@@ -98,6 +99,54 @@ TEST(Files, CreateNewFileNeverTouchesAnExistingOne)
     EXPECT_EQ(testsupport::readFile(existing), "do usuário");
     EXPECT_TRUE(createNewFile((folder / "novo").string(), "teste"));
     EXPECT_EQ(testsupport::readFile(folder / "novo"), "teste");
+}
+
+TEST(Files, OpensOnlyRegularFilesAndNeverWaits)
+{
+    testsupport::TestFolder folder;
+    const auto file = folder.write("form.txt", "conteúdo");
+    std::filesystem::create_directory(folder / "pasta");
+    const testsupport::NamedPipe pipe(folder / "pipe");
+    ASSERT_TRUE(pipe.made());
+    struct Case {
+        std::string path;
+        const char* mode;
+        bool opens;
+    };
+    const Case cases[] = {
+        {file.string(), "rb", true},           {(folder / "pasta").string(), "rb", false},
+        {pipe.path().string(), "rb", false},   {pipe.path().string(), "r+b", false},
+        {pipe.path().string(), "w+b", false},  {pipe.path().string(), "wb", false},
+        {"/dev/null", "rb", false},            {"/dev/zero", "r+b", false},
+        {(folder / "missing").string(), "rb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.mode);
+        std::FILE* opened = nullptr;
+        EXPECT_TRUE(pipe.returnsInTime([&] { opened = openRegularFile(c.path, c.mode); }));
+        EXPECT_EQ(opened != nullptr, c.opens);
+        if (opened)
+            std::fclose(opened);
+    }
+    EXPECT_EQ(std::filesystem::status(pipe.path()).type(), std::filesystem::file_type::fifo);
+
+    // Reading and writing modes keep their fopen meanings on regular files.
+    std::FILE* read = openRegularFile(file.string(), "rb");
+    ASSERT_TRUE(read);
+    char first[3] = {};
+    EXPECT_EQ(std::fread(first, 1, 2, read), 2u);
+    EXPECT_EQ(std::string(first), "co");
+    EXPECT_EQ(std::fwrite("x", 1, 1, read), 0u);
+    std::fclose(read);
+    std::FILE* created = openRegularFile((folder / "novo").string(), "w+b");
+    ASSERT_TRUE(created);
+    std::fputs("novo", created);
+    std::fclose(created);
+    EXPECT_EQ(testsupport::readFile(folder / "novo"), "novo");
+    std::FILE* emptied = openRegularFile(file.string(), "wb");
+    ASSERT_TRUE(emptied);
+    std::fclose(emptied);
+    EXPECT_EQ(testsupport::readFile(file), "");
 }
 
 } // namespace
