@@ -1,6 +1,7 @@
 // Delphi-style date, time and number texts, written by hand so the locale never changes them.
 #include "platform/Formatting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -56,6 +57,15 @@ ConvertError invalid(const std::string& text, const char* what)
     return ConvertError("'" + text + "' is not a valid " + what);
 }
 
+// 0 for Sunday.
+int dayOfWeek(const DateTimeParts& p)
+{
+    // 1899-12-30 was a Saturday.
+    const auto days = static_cast<std::int64_t>(daysFromCivil(p.year, static_cast<unsigned>(p.month),
+                                                              static_cast<unsigned>(p.day)) - epochOffset);
+    return static_cast<int>(((days + 6) % 7 + 7) % 7);
+}
+
 // Writes one format token starting at format[i] and returns its length.
 std::size_t formatToken(const std::string& format, std::size_t i, const DateTimeParts& p,
                         bool& lastWasHour, std::string& out)
@@ -70,10 +80,24 @@ std::size_t formatToken(const std::string& format, std::size_t i, const DateTime
     const std::size_t used = wide ? 2 : 1;
     switch (c) {
     case 'd':
-        out += wide ? padded(p.day, 2) : std::to_string(p.day);
         lastWasHour = false;
-        return used;
+        if (run <= 2) {
+            out += wide ? padded(p.day, 2) : std::to_string(p.day);
+            return used;
+        }
+        if (run <= 4) {
+            const auto& names = run == 3 ? fs.shortDayNames : fs.longDayNames;
+            out += names[static_cast<std::size_t>(dayOfWeek(p))];
+            return run;
+        }
+        out += formatDateTime(run == 5 ? fs.shortDateFormat : fs.longDateFormat, encodeDateTime(p));
+        return std::min<std::size_t>(run, 6);
     case 'm':
+        if (run >= 3 && !lastWasHour) {
+            const auto& names = run == 3 ? fs.shortMonthNames : fs.longMonthNames;
+            out += names[static_cast<std::size_t>(std::clamp(p.month, 1, 12) - 1)];
+            return std::min<std::size_t>(run, 4);
+        }
         if (lastWasHour)
             out += wide ? padded(p.minute, 2) : std::to_string(p.minute);
         else

@@ -1,6 +1,7 @@
 // Delphi-style date, time and number texts, written by hand so the locale never changes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -22,8 +23,17 @@ struct FormatSettings {
     char dateSeparator = '/';
     char timeSeparator = ':';
     std::string shortDateFormat = "dd/mm/yyyy";
+    std::string longDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
     std::string longTimeFormat = "hh:nn:ss";
     std::string shortTimeFormat = "hh:nn";
+    // Sunday first; January first.
+    std::array<std::string, 7> shortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "s\u00e1b"};
+    std::array<std::string, 7> longDayNames = {"domingo", "segunda-feira", "ter\u00e7a-feira", "quarta-feira",
+                                               "quinta-feira", "sexta-feira", "s\u00e1bado"};
+    std::array<std::string, 12> shortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                                   "jul", "ago", "set", "out", "nov", "dez"};
+    std::array<std::string, 12> longMonthNames = {"janeiro", "fevereiro", "mar\u00e7o", "abril", "maio", "junho",
+                                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
 };
 FormatSettings& formatSettings();
 
@@ -36,7 +46,8 @@ double encodeDateTime(const DateTimeParts& parts);
 DateTimeParts decodeDateTime(double dateTime);
 double now();
 
-// FormatDateTime: d dd m mm yy yyyy h hh n nn s ss z zzz, "c" (short date and long time,
+// FormatDateTime: d dd m mm yy yyyy h hh n nn s ss z zzz, ddd dddd (short and long day name),
+// ddddd dddddd (short and long date), mmm mmmm (short and long month name), "c" (short date and long time,
 // the time left out at midnight), "t"/"tt" (short/long time), "/" and ":" give the
 // separators, '...' and "..." are literal. As in Delphi, "m"/"mm" right after an hour
 // means minutes; "n"/"nn" always does.

@@ -286,21 +286,24 @@ void TBaseReport::AbortJob()
     PageSkipped = true;
 }
 
+// A selection made only of the reverse option ("R") selects nothing by itself: the page range
+// then decides, so "R" alone plays every page of the range in reverse order.
 bool TBaseReport::PageSelected(int n) const
 {
-    if (PageSelection.empty())
-        return FirstPage <= n && n <= LastPage;
     const std::string selection = upper(PageSelection);
+    bool selectsPages = false;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = selection.find(',', start);
         const std::string item = platform::trim(selection.substr(start, comma - start));
         if (itemSelects(item, n))
             return true;
+        selectsPages = selectsPages || !(item.empty() || item == "R");
         if (comma == std::string::npos)
-            return false;
+            break;
         start = comma + 1;
     }
+    return !selectsPages && FirstPage <= n && n <= LastPage;
 }
 
 void TBaseReport::UpdateStatus()
@@ -390,10 +393,9 @@ void TBaseReport::ExpandMacros(std::string& text) const
 
 std::string TBaseReport::MacroValue(int number) const
 {
-    const platform::FormatSettings& settings = platform::formatSettings();
     switch (number) {
-    case 0:
-    case 1: return platform::formatDateTime(settings.shortDateFormat, ReportDateTime);
+    case 0: return platform::formatDateTime("ddddd", ReportDateTime);
+    case 1: return platform::formatDateTime("dddddd", ReportDateTime);
     case 2: return platform::formatDateTime("mm/dd/yy", ReportDateTime);
     case 3: return platform::formatDateTime("dd/mm/yy", ReportDateTime);
     case 4: return platform::formatDateTime("t", ReportDateTime);

@@ -58,6 +58,13 @@ TEST(Formatting, DateFormats)
         {"t", sampleDate, "14:07"},
         {"tt", sampleDate, "14:07:31"},
         {"hh:nn:ss.zzz", encodeDateTime({2000, 1, 1, 0, 0, 1, 42}), "00:00:01.042"},
+        // 1999-03-05 was a Friday, 2000-01-02 a Sunday and 1899-12-30 a Saturday.
+        {"ddd dddd", sampleDate, "sex sexta-feira"},
+        {"dddd", encodeDateTime({2000, 1, 2}), "domingo"},
+        {"ddd", 0.0, "s\u00e1b"},
+        {"mmm/mmmm", sampleDate, "mar/mar\u00e7o"},
+        {"ddddd", sampleDate, "05/03/1999"},
+        {"dddddd", sampleDate, "sexta-feira, 5 de mar\u00e7o de 1999"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(formatDateTime(row.format, row.value), row.text) << row.format;

@@ -105,16 +105,27 @@ TEST_F(ReportRunTest, PageSelectionItems)
         {"even", {2, 4, 6, 8}},
         {" A ", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"r,,e", {2, 4, 6, 8}},
-        {"R", {}},
+        // The reverse option alone leaves the choice to the page range.
+        {"R", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"r, ,", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
-    for (const auto& [selection, pages] : rows) {
-        report->PageSelection = selection;
+    const auto selectedPages = [this] {
         std::vector<int> selected;
         for (int n = 1; n <= 9; ++n)
             if (report->PageSelected(n))
                 selected.push_back(n);
-        EXPECT_EQ(selected, pages) << selection;
+        return selected;
+    };
+    for (const auto& [selection, pages] : rows) {
+        report->PageSelection = selection;
+        EXPECT_EQ(selectedPages(), pages) << selection;
     }
+    report->FirstPage = 3;
+    report->LastPage = 5;
+    report->PageSelection = "R";
+    EXPECT_EQ(selectedPages(), (std::vector<int>{3, 4, 5}));
+    report->FirstPage = 1;
+    report->LastPage = 9999;
     report->PageSelection = "1,x";
     EXPECT_TRUE(report->PageSelected(1));
     EXPECT_THROW(report->PageSelected(2), platform::ConvertError);
@@ -237,9 +248,10 @@ TEST_F(ReportRunTest, MacrosExpandToTheRunsValues)
     report->ReportDateTime = platform::encodeDateTime({2026, 12, 12, 15, 7, 0, 0});
     std::string text = "Page " + MacroToken(11) + " of " + MacroToken(10) + ", " + MacroToken(15) + "/"
         + MacroToken(16) + "/" + MacroToken(17) + "/" + MacroToken(40) + " " + MacroToken(6) + " " + MacroToken(3)
-        + " on " + MacroToken(12);
+        + " on " + MacroToken(12) + "; " + MacroToken(0) + "; " + MacroToken(1);
     report->ExpandMacros(text);
-    EXPECT_EQ(text, "Page 4 of 12, first/" + MacroToken(11) + "// 03:07 PM 12/12/26 on Laser");
+    EXPECT_EQ(text, "Page 4 of 12, first/" + MacroToken(11)
+                        + "// 03:07 PM 12/12/26 on Laser; 12/12/2026; s\u00e1bado, 12 de dezembro de 2026");
 
     std::string bad = std::string(MacroTokenStart) + "x1";
     EXPECT_THROW(report->ExpandMacros(bad), platform::ConvertError);

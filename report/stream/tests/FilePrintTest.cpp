@@ -196,6 +196,12 @@ TEST_F(FilePrintTest, PrintsTheRangeInOrderOrReversed)
     ASSERT_EQ(reversed.size(), 3u);
     EXPECT_EQ(at(reversed[0], 60, 60), 0x0000FFu);
     EXPECT_EQ(at(reversed[2], 60, 60), 0xFF0000u);
+    player.PageSelection = "R";
+    const std::deque<QImage> reversedAlone = print(threePages());
+    ASSERT_EQ(reversedAlone.size(), 3u);
+    EXPECT_EQ(at(reversedAlone[0], 60, 60), 0x0000FFu);
+    EXPECT_EQ(at(reversedAlone[1], 75, 75), 0x00FF00u);
+    EXPECT_EQ(at(reversedAlone[2], 60, 60), 0xFF0000u);
     player.PageSelection.clear();
 
     const std::deque<QImage> tail = print(threePages(), 2, 99);
