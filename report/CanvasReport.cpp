@@ -332,15 +332,18 @@ void TCanvasReport::TextOutAligned(const std::string& text, int alignment, doubl
     const int height = metrics.ascent() + metrics.descent();
     int reference = 0; // the device Y the text is aligned to
     int top = 0;       // the text's top relative to it
+    // The line's edges in inches, whatever the report's units.
+    const double lineTop = YPos - LineAscent;
+    const double lineBottom = YPos + LineDescent;
     if (FontState.Superscript) {
-        reference = DeviceY((GetLineContentTop() + GetLineTop()) / 2);
+        reference = DeviceY((lineBottom - LineHeight + lineTop) / 2);
     } else if (FontState.Subscript || FontState.Align == tpBottom) {
-        reference = DeviceY(GetLineBottom()) + 1;
+        reference = DeviceY(lineBottom) + 1;
         top = -height;
     } else if (FontState.Align == tpTop) {
-        reference = DeviceY(GetLineTop() - FontState.InternalLeading);
+        reference = DeviceY(lineTop - FontState.InternalLeading);
     } else {
-        reference = DeviceY(GetLineBaseline()) + 1;
+        reference = DeviceY(YPos) + 1;
         top = -ascent;
     }
     const int anchor = DeviceX(x);
@@ -358,8 +361,13 @@ void TCanvasReport::TextOutAligned(const std::string& text, int alignment, doubl
     painter.restore();
     canvas.brush() = brush;
     RestoreCanvasFont();
-    const double inches = static_cast<double>(width) / XDPI;
-    XPos = alignment == AlignLeft ? x + inches : alignment == AlignCenter ? x + inches / 2 : x;
+    // The run was measured at the zoom and scale it is drawn with: the cursor takes them out again.
+    XPos = x;
+    const double advance = InchesToUnitsX(width * GetScaleX() / (XDPI * 100.0));
+    if (alignment == AlignLeft)
+        AdvanceCursor(advance);
+    else if (alignment == AlignCenter)
+        AdvanceCursor(advance / 2);
 }
 
 // Runs between format blocks are set one after another from the left edge, each in the font its
@@ -378,12 +386,13 @@ void TCanvasReport::PrintFormatted(const std::string& text, int alignment, doubl
         if (run.empty())
             continue;
         TextOutAligned(run, AlignLeft, x);
-        x += TextWidth(run) * 100.0 / ZoomPercent;
+        x = XPos;
     }
     PopFont();
 }
 
-// Spreads the words over the width; a text without blanks is spread letter by letter.
+// Spreads the words over the width (inches); a text without blanks is spread letter by letter.
+// Widths are compared as TextWidth gives them, at the zoom and scale the text is drawn with.
 void TCanvasReport::PrintBlock(const std::string& recorded, double x, double width)
 {
     if (!Drawing())
@@ -402,7 +411,8 @@ void TCanvasReport::PrintBlock(const std::string& recorded, double x, double wid
         text = spaced;
     }
     gaps = std::max<std::size_t>(gaps, 1);
-    const double extra = (width * GetScaleX() * ZoomPercent / 10000.0 - TextWidth(text)) / static_cast<double>(gaps);
+    const double extra =
+        (InchesToUnitsX(width) * GetScaleX() * ZoomPercent / 10000.0 - TextWidth(text)) / static_cast<double>(gaps);
     const double step = TextWidth(" ") + extra;
     TextOutAligned(SplitFirstWord(text), AlignLeft, x);
     while (!text.empty()) {
@@ -423,10 +433,9 @@ void TCanvasReport::PrintWordAfterGap(const std::string& word, double distance)
         TextOutAligned(std::string(static_cast<std::size_t>(std::min(blanks, 1000.0)), ' '), AlignLeft, at);
         XPos = at;
     }
-    XPos += gap;
-    const double at = XPos;
-    TextOutAligned(" ", AlignRight, at);
-    XPos = at + wordWidth;
+    AdvanceCursor(gap);
+    TextOutAligned(" ", AlignRight, XPos);
+    AdvanceCursor(wordWidth);
     TextOutAligned(word, AlignRight, XPos);
 }
 

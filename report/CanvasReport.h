@@ -42,7 +42,7 @@ public:
 
     // Alignment 0 left, 2 right, 6 centre; the cursor moves as PrintLeft, PrintRight, PrintCenter do.
     void TextOutAligned(const std::string& text, int alignment, double x);
-    // Draws the blanks of the gap, then the word ending exactly distance (pixels) after the cursor.
+    // Draws the blanks of the gap, then the word ending exactly distance (as TextWidth measures) after the cursor.
     void PrintWordAfterGap(const std::string& word, double distance);
 
 protected:

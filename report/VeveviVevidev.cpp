@@ -12,7 +12,7 @@ void TVeveviVevidev::Start()
     if (NoPrinters()) {
         foundation::MessageDlg("No printers are defined, aborting print job.", foundation::mkError,
                                foundation::MessageButtons({foundation::mbOK}), 0);
-        return;
+        AbortStart();
     }
     BeginRun(
         [this] {

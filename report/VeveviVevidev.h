@@ -9,7 +9,7 @@ class TVeveviVevidev : public TCanvasReport {
 public:
     TVeveviVevidev() : TCanvasReport(okPrinter) {}
 
-    // Without printers only an error message box appears: no events, no job.
+    // Without printers only an error message box appears and the run ends: no events, no job.
     void Start() override;
     // An aborted job is cancelled at the printer; any other is handed over.
     void Finish() override;

@@ -122,6 +122,53 @@ TEST_F(CanvasReportTest, BlockTextWithoutBlanksIsSpreadLetterByLetter)
     EXPECT_TRUE(InkOf(page, {150, 0, 300, 200}).isNull()) << "the gap between the letters stays empty";
 }
 
+TEST_F(CanvasReportTest, TextLandsAtTheSameHeightWhateverTheUnits)
+{
+    // The line one inch down in every unit, with each vertical placement the font allows.
+    const struct {
+        TPrintUnits units;
+        double inch;
+    } units[] = {{unInch, 1}, {unCM, 2.54}, {unMM, 25.4}, {unPoint, 72}};
+    const std::function<void(TVeveviVevidev&)> placements[] = {
+        [](TVeveviVevidev&) {},
+        [](TVeveviVevidev& r) { r.SetSuperscript(true); },
+        [](TVeveviVevidev& r) { r.SetSubscript(true); },
+        [](TVeveviVevidev& r) { r.SetFontAlign(tpTop); },
+        [](TVeveviVevidev& r) { r.SetFontAlign(tpBottom); },
+    };
+    for (std::size_t p = 0; p < std::size(placements); ++p) {
+        QRect inInches;
+        for (const auto& u : units) {
+            system->jobs.clear();
+            const QImage page = draw([&](TVeveviVevidev& r) {
+                r.SetUnits(u.units);
+                r.SetFont("Arial", 36);
+                placements[p](r);
+                r.SetYPos(2 * u.inch);
+                r.PrintLeft("H", 1.0);
+            });
+            const QRect ink = InkOf(page);
+            if (u.units == unInch)
+                inInches = ink;
+            EXPECT_EQ(ink, inInches) << "placement " << p << ", units " << u.units;
+        }
+    }
+}
+
+TEST_F(CanvasReportTest, ZoomedBlockTextFillsItsZoomedWidth)
+{
+    // At twice the size the block from 0.5 to 2.5 inches covers pixels 100 to 500.
+    const QImage page = draw([](TVeveviVevidev& r) {
+        r.ZoomPercent = 200;
+        r.SetFont("Arial", 18);
+        r.SetYPos(1.0);
+        r.PrintBlock("Hi HH HI", 0.5, 2.0);
+    });
+    const QRect ink = InkOf(page);
+    EXPECT_NEAR(ink.left(), 100, 5);
+    EXPECT_NEAR(ink.right(), 499, 5);
+}
+
 TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
 {
     struct Case {
@@ -261,9 +308,13 @@ TEST_F(CanvasReportTest, WithoutPrintersOnlyAMessageAppears)
     ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
     bool eventsRan = false;
     report.OnBeforePrint = [&](TReportComponent&) { eventsRan = true; };
+    report.OnPrint = [&](TReportComponent&) {
+        eventsRan = true;
+        report.PrintLeft("H", 1.0);
+    };
     testsupport::ModalAnswerer answerer;
     answerer.click("FormMensagem", "btn_OK");
-    report.Execute();
+    EXPECT_NO_THROW(report.Execute());
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_TRUE(answerer.texts()[0].contains("No printers are defined, aborting print job."));
     EXPECT_FALSE(eventsRan);
