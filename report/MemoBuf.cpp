@@ -485,21 +485,23 @@ void TMemoBuf::PrintLines(int lines, bool printTabs)
             const SelectedFont selected(report);
             WrapLine(width, ended, line);
         }
-        if (HasItems() && report.LineHeightMethod == lhmFont) {
-            const double height = FormattedTextHeight(report, line);
-            if (limited) {
-                HeightLeft -= height * 1.2;
-                if (HeightLeft + 0.001 < 0) {
-                    RestoreState();
-                    break;
-                }
+        // Every line takes its height from what is left: its formatted font's, or the report's line height.
+        const bool sizedByFormat = HasItems() && report.LineHeightMethod == lhmFont;
+        const double height = sizedByFormat ? FormattedTextHeight(report, line) : 0;
+        if (limited) {
+            if (!sizedByFormat)
+                report.UpdateLineHeight();
+            HeightLeft -= sizedByFormat ? height * 1.2 : report.GetLineHeight();
+            if (HeightLeft + 0.001 < 0) {
+                RestoreState();
+                break;
             }
-            if (i > 0)
-                EndLine(previousEnded);
+        }
+        if (i > 0)
+            EndLine(previousEnded);
+        if (sizedByFormat) {
             report.SetFontHeight(height);
             report.KeepLineTop();
-        } else if (i > 0) {
-            EndLine(previousEnded);
         }
         if (!tabs.empty())
             report.Print(tabs);

@@ -366,6 +366,26 @@ TEST_F(MemoBufTest, AHeightLimitLeavesTheLineThatDoesNotFit)
     EXPECT_EQ(printed().back(), "\x01R\x02" "B1\x04\x01" "B1\x04" "Wall");
 }
 
+TEST_F(MemoBufTest, AHeightLimitCountsEveryPlainLine)
+{
+    // Without format blocks each line takes the report's line height: 1/6 inch at six lines per
+    // inch, 36 points / 60 by the font; two and a half lines' worth leaves room for two.
+    const struct {
+        TLineHeightMethod method;
+        double line;
+    } rows[] = {{lhmLinesPerInch, 1 / 6.0}, {lhmFont, 36 / 60.0}};
+    for (const auto& row : rows) {
+        report->runs.clear();
+        report->LineHeightMethod = row.method;
+        memo.SetText("Hello\r\ncell\r\nWall");
+        memo.HeightLeft = 2.5 * row.line;
+        memo.PrintLines(0, false);
+        EXPECT_EQ(printed(), (std::vector<std::string>{"Hello", "cell"})) << row.method;
+        EXPECT_NEAR(memo.HeightLeft, -0.5 * row.line, 1e-9) << row.method;
+        EXPECT_EQ(memo.MemoLinesLeft(), 1) << row.method;
+    }
+}
+
 TEST_F(MemoBufTest, PrintsOnAcrossAPageEnd)
 {
     // Three lines of 1/6 inch fit above the section's bottom.
