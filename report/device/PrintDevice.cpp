@@ -439,7 +439,7 @@ int TPrintDevice::GetMaxCopies()
 void TPrintDevice::SetCopies(int copies)
 {
     RequireIdle();
-    if (!GetDevMode() || copies <= 0 || copies >= GetMaxCopies() || devMode_->dmCopies == copies)
+    if (!GetDevMode() || copies <= 0 || copies > GetMaxCopies() || devMode_->dmCopies == copies)
         return;
     devMode_->dmCopies = static_cast<std::int16_t>(copies);
     ChangeSetting(DM_COPIES);

@@ -102,16 +102,18 @@ TEST_F(PrintDeviceTest, WithoutPrintersNothingIsChosenAndJobsDrawNothing)
     EXPECT_FALSE(device->Printing());
 }
 
-TEST_F(PrintDeviceTest, CopiesBelowTheMaximumOnly)
+TEST_F(PrintDeviceTest, CopiesUpToTheMaximum)
 {
     auto device = makeDevice();
     ASSERT_EQ(device->GetMaxCopies(), 99);
-    for (int refused : {99, 100, 0, -3}) {
+    for (int refused : {100, 0, -3}) {
         device->SetCopies(refused);
         EXPECT_EQ(device->GetDevMode()->dmCopies, 1) << refused;
     }
     device->SetCopies(98);
     EXPECT_EQ(device->GetDevMode()->dmCopies, 98);
+    device->SetCopies(99);
+    EXPECT_EQ(device->GetDevMode()->dmCopies, 99);
 }
 
 TEST_F(PrintDeviceTest, CustomPaperMustLieWithinTheExtents)
