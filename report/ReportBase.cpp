@@ -209,17 +209,24 @@ void TBaseReport::SetOutputFileName(const std::string& name)
 
 std::string TBaseReport::GetDeviceName() const
 {
-    return outputKind_ == okPreview ? "Preview" : Device().DeviceName();
+    return outputKind_ == okPreview ? "Preview" : NoPrinters() ? DeviceNameBuffer : Device().DeviceName();
 }
 
 std::string TBaseReport::GetDriverName() const
 {
-    return outputKind_ == okPreview ? "Preview" : Device().DriverName();
+    return outputKind_ == okPreview ? "Preview" : NoPrinters() ? DriverNameBuffer : Device().DriverName();
 }
 
 std::string TBaseReport::GetPort() const
 {
-    return outputKind_ == okPreview ? "Screen" : Device().PortName();
+    return outputKind_ == okPreview ? "Screen" : NoPrinters() ? PortBuffer : Device().PortName();
+}
+
+void TBaseReport::SetDeviceTexts(const std::string& device, const std::string& driver, const std::string& port)
+{
+    DeviceNameBuffer = device;
+    DriverNameBuffer = driver;
+    PortBuffer = port;
 }
 
 // Fonts realised at another resolution would be the wrong size: they are made again.

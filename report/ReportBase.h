@@ -214,6 +214,7 @@ public:
     void SetCopies(int copies);
     const std::string& GetOutputFileName() const { return OutputFileName; }
     void SetOutputFileName(const std::string& name);
+    // The preview's own labels; without printers an output's own labels (SetDeviceTexts); else the device's.
     std::string GetDeviceName() const;
     std::string GetDriverName() const;
     std::string GetPort() const;
@@ -513,6 +514,8 @@ public:
 protected:
     virtual void EndOfLine() {}
     void ReadDeviceMetrics();
+    // The labels an output without a printer gives itself in place of the device's three names.
+    void SetDeviceTexts(const std::string& device, const std::string& driver, const std::string& port);
     TPrintDevice& Device() const;
 
     // The shared parts of every output's Start, Finish and NewPage; the output passes what it
@@ -569,6 +572,7 @@ private:
     bool initialised_ = false;
     bool fontHooked_ = false;
     TColor bkColor_ = foundation::clWhite;
+    std::string DeviceNameBuffer, DriverNameBuffer, PortBuffer;
 };
 
 } // namespace report

@@ -310,10 +310,20 @@ void THTMLFiler::Start()
     CellOpen = false;
     BeginRun([this] {
         OpenWorkFile();
+        if (NoPrinters())
+            SetDeviceTexts("HTML Export", "HTML Export", "HTML");
         TemplateHead();
         if (!UseTemplate())
             WriteHead();
     });
+}
+
+// No mark-up and no events, but the page number moves on, so a report that stops at a page ends.
+void THTMLFiler::NewPage()
+{
+    CheckPrinting();
+    ++CurrentPage;
+    UpdateStatus();
 }
 
 void THTMLFiler::Finish()

@@ -16,7 +16,7 @@ public:
 
     void Start() override;
     void Finish() override;
-    void NewPage() override {}
+    void NewPage() override;
     void PrintCenter(const std::string& text, double x) override;
     void PrintLeft(const std::string& text, double x) override;
     void PrintRight(const std::string& text, double x) override;

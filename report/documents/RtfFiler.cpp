@@ -77,7 +77,11 @@ void TRTFFiler::Start()
     ParagraphPending = true;
     PageSettingsPending = true;
     PageWritten = false;
-    BeginRun([this] { OpenWorkFile(); });
+    BeginRun([this] {
+        OpenWorkFile();
+        if (NoPrinters())
+            SetDeviceTexts("RTF Export", "RTF Export", "RTF");
+    });
 }
 
 void TRTFFiler::Finish()

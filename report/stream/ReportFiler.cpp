@@ -74,6 +74,8 @@ void TReportFiler::Start()
         [this] {
             OpenOutput();
             ResetPrinterMetrics();
+            if (NoPrinters())
+                SetDeviceTexts("Preview Only", "Preview Only", "Preview");
             WriteFileHeader();
             // The state the run sets up before page 1 belongs to page 1's record.
             suspended_ = true;
@@ -715,9 +717,20 @@ void TReportFiler::WriteGraphic(std::uint8_t kind, const std::string& data)
     lastGraphicPos_ = static_cast<std::int32_t>(bufferBase_) + buffer_.WriteGraphic(kind, data);
 }
 
+// A picture left out (its page is not selected) is not in the stream: registering it next must
+// not name the picture written before it, and a reuse asked for it ends with it.
+bool TReportFiler::BeginGraphicCommand()
+{
+    if (BeginCommand())
+        return true;
+    lastGraphicPos_ = 0;
+    pendingReuse_ = 0;
+    return false;
+}
+
 void TReportFiler::PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap)
 {
-    if (!BeginCommand())
+    if (!BeginGraphicCommand())
         return;
     buffer_.WriteByte(scPrintBitmap);
     WriteGraphic(gkBitmap, BitmapBytes(bitmap));
@@ -730,7 +743,7 @@ void TReportFiler::PrintBitmap(double x, double y, double factorX, double factor
 
 void TReportFiler::PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap)
 {
-    if (!BeginCommand())
+    if (!BeginGraphicCommand())
         return;
     buffer_.WriteByte(scPrintBitmapRect);
     WriteGraphic(gkBitmap, BitmapBytes(bitmap));

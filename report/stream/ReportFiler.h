@@ -102,6 +102,8 @@ private:
     bool Recording() const;
     // CheckPrinting, then Recording; drawing state is brought up to date for the command.
     bool BeginCommand();
+    // BeginCommand for an operation that writes a picture.
+    bool BeginGraphicCommand();
     void EndCommand();
     void WriteXY(double x, double y);
     void WritePoints(std::uint8_t code, const std::vector<QPointF>& points);

@@ -44,7 +44,11 @@ void TRecordingReport::PrintLeft(const std::string& text, double x)
     SelectCanvasFont();
     platform::GdiCanvas& canvas = GetCanvas();
     const int ascent = QFontMetrics(canvas.font()).ascent();
+    // Text is transparent, as on the canvas output: the brush a page left behind stays off it.
+    const platform::GdiBrush brush = canvas.brush();
+    canvas.brush().clear = true;
     canvas.textOut(InchesToDeviceX(x), InchesToDeviceY(YPos) - ascent, QString::fromStdString(text));
+    canvas.brush() = brush;
     RestoreCanvasFont();
     AdvanceCursor(TextWidth(text));
 }

@@ -165,6 +165,25 @@ TEST_F(HtmlFilerTest, DrawingWritesNothingPageBreaksNeitherAndDataPassesUnchange
     EXPECT_EQ(pages, 1);
 }
 
+TEST_F(HtmlFilerTest, PagesAreCountedSoAReportEndsWhereItStops)
+{
+    // A report asks for three pages; the guard only keeps a fault from running on for ever.
+    std::vector<int> asked;
+    filer->OnPrintPage = [&asked](TReportComponent&, std::int32_t& page) {
+        asked.push_back(page);
+        return page < 3 && asked.size() < 10;
+    };
+    filer->Execute();
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(HtmlFilerTest, WithoutPrintersTheOutputNamesItself)
+{
+    std::string names;
+    run([&names](THTMLFiler& r) { names = r.GetDeviceName() + "|" + r.GetDriverName() + "|" + r.GetPort(); });
+    EXPECT_EQ(names, "HTML Export|HTML Export|HTML");
+}
+
 TEST_F(HtmlFilerTest, ATemplateFramesTheReportAtItsToken)
 {
     filer->ReplaceFileName = folder.write("frame.htm", "<html><body>\r\n<div>head TOKEN tail</div>\n\xE9nd\r\n").string();

@@ -221,6 +221,13 @@ TEST_F(RtfFilerTest, EveryStreamModeReceivesTheSameDocument)
     EXPECT_EQ(stream.data().toStdString(), expected);
 }
 
+TEST_F(RtfFilerTest, WithoutPrintersTheOutputNamesItself)
+{
+    std::string names;
+    run([&names](TRTFFiler& r) { names = r.GetDeviceName() + "|" + r.GetDriverName() + "|" + r.GetPort(); });
+    EXPECT_EQ(names, "RTF Export|RTF Export|RTF");
+}
+
 TEST_F(RtfFilerTest, UserModeWithoutAStreamFails)
 {
     filer->StreamMode = smUser;

@@ -294,10 +294,10 @@ TEST_F(ReportFilerTest, RecordedReportPlaysAsItPrintsDirectly)
     // Lines and shading are the same pixels on every page.
     for (std::size_t n = 0; n < 2; ++n)
         EXPECT_TRUE(withoutText(played[n]) == withoutText(direct[n])) << "page " << n + 1;
-    // The text of the first page may sit a pixel apart, as the direct output places text by its
-    // own rounding.
-    for (const QRect& band : TextBands)
-        EXPECT_TRUE(within(InkOf(played[0], band), InkOf(direct[0], band), 1));
+    // The text may sit a pixel apart, as the direct output places text by its own rounding.
+    for (std::size_t n = 0; n < 2; ++n)
+        for (const QRect& band : TextBands)
+            EXPECT_TRUE(within(InkOf(played[n], band), InkOf(direct[n], band), 1)) << "page " << n + 1;
 }
 
 TEST_F(ReportFilerTest, EachPagePlaysAlone)
@@ -464,6 +464,46 @@ TEST_F(ReportFilerTest, RegisteredGraphicIsStoredOnce)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].pixel(75, 75) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(pages[0].pixel(175, 175) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ReportFilerTest, PicturesOfPagesLeftOutAreNeverReferredTo)
+{
+    QImage red(10, 10, QImage::Format_RGB32), blue(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const std::string bytes = record(
+        [&](TBaseReport& r) {
+            switch (r.CurrentPage) {
+            case 1:
+                r.PrintBitmapRect(1, 1, 2, 2, red);
+                r.RegisterGraphic(1);
+                break;
+            case 2: // left out: neither the reuse nor the registration may reach a later page
+                r.ReuseGraphic(1);
+                r.PrintBitmapRect(1, 1, 2, 2, red);
+                r.PrintBitmapRect(1, 1, 2, 2, blue);
+                r.RegisterGraphic(2);
+                break;
+            case 3: r.PrintBitmapRect(1, 1, 2, 2, blue); break;
+            default:
+                r.ReuseGraphic(2);
+                r.PrintBitmapRect(1, 1, 2, 2, blue);
+            }
+        },
+        4, [](TReportFiler& f) { f.PageSelection = "1,3,4"; });
+    const std::deque<QImage> pages = play(bytes);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].pixel(75, 75) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pages[1].pixel(75, 75) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(pages[2].pixel(75, 75) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(ReportFilerTest, WithoutPrintersTheStreamNamesItselfAPreview)
+{
+    usePrinter(false);
+    std::string names;
+    record([&names](TBaseReport& r) { names = r.GetDeviceName() + "|" + r.GetDriverName() + "|" + r.GetPort(); });
+    EXPECT_EQ(names, "Preview Only|Preview Only|Preview");
 }
 
 TEST_F(ReportFilerTest, AbortedReportLeavesAPlayableStream)
