@@ -37,15 +37,7 @@ tirn_test(NAME client_mirrant_client_exports_test LABEL gui
   SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform)
 add_dependencies(client_mirrant_client_exports_test MirrantClient)
 
-# A host without a QApplication of its own: the plain GoogleTest main, not the common one.
-add_executable(client_mirrant_client_host_test tests/MirrantClientHostTest.cpp tests/MirrantClientExports.h
-  ${CMAKE_SOURCE_DIR}/testsupport/TestFolder.cpp)
-set_target_properties(client_mirrant_client_host_test PROPERTIES
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-programs/client_mirrant_client_host_test)
-target_include_directories(client_mirrant_client_host_test PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
-target_link_libraries(client_mirrant_client_host_test PRIVATE GTest::gtest_main platform compression Qt6::Widgets)
+# A host without a QApplication of its own: the plain test main, not the common one.
+tirn_test(NAME client_mirrant_client_host_test LABEL gui NOAPP TIMEOUT 120
+  SOURCES tests/MirrantClientHostTest.cpp tests/MirrantClientExports.h LIBS platform compression Qt6::Widgets)
 add_dependencies(client_mirrant_client_host_test MirrantClient)
-add_test(NAME client_mirrant_client_host_test COMMAND client_mirrant_client_host_test
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-programs/client_mirrant_client_host_test)
-set_tests_properties(client_mirrant_client_host_test PROPERTIES LABELS gui TIMEOUT 120
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/client_mirrant_client_host_test/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/client_mirrant_client_host_test/config;TIRN_BIN_DIR=${TIRN_BIN_DIR}")

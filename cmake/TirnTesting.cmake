@@ -1,12 +1,14 @@
 # Test registration shared by every subsystem.
 #
-#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [TIMEOUT s])
+#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [TIMEOUT s])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
 # the offscreen platform, pinned fonts) and registers it with CTest. Each test gets
 # its own program folder (so its own work folder), registry store and configuration
 # home, so test programs running in parallel never share state.
 # XVFB runs the program under xvfb-run on the xcb platform instead.
+# NOAPP links the plain main instead, for a program that must start without a QApplication.
+# A program that skipped cases (and failed none) shows as skipped, from the line the mains print.
 set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
 configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
 
@@ -14,7 +16,7 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -24,7 +26,11 @@ function(tirn_test)
   add_executable(${T_NAME} ${T_SOURCES})
   set(folder ${CMAKE_BINARY_DIR}/test-programs/${T_NAME})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
-  target_link_libraries(${T_NAME} PRIVATE tirn_testmain ${T_LIBS})
+  if(T_NOAPP)
+    target_link_libraries(${T_NAME} PRIVATE tirn_plaintestmain ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE tirn_testmain ${T_LIBS})
+  endif()
   set(platform offscreen)
   set(cmd $<TARGET_FILE:${T_NAME}>)
   if(T_XVFB)
@@ -35,7 +41,8 @@ function(tirn_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${T_LABEL}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
+    SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${T_NAME}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
 endfunction()
 
 # tirn_fuzz(NAME n SOURCES ... LIBS ... [CORPUS dir])

@@ -1,4 +1,6 @@
 // Test entry point: a QApplication on the offscreen platform with pinned fonts.
+#include "TestRun.h"
+
 #include <QApplication>
 #include <QFont>
 #include <cstdlib>
@@ -9,8 +11,15 @@ int main(int argc, char** argv)
     // ctest sets these; a test program started by hand gets the same defaults.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("FONTCONFIG_FILE", TIRN_FONTCONFIG_FILE, 0);
+    testsupport::makeRuntimeFolder();
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont("Arial", 8));
-    return RUN_ALL_TESTS();
+    testsupport::leaveOutChildCases();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setFont(QFont("Arial", 8));
+        result = RUN_ALL_TESTS();
+    }
+    testsupport::announceSkips();
+    return result;
 }

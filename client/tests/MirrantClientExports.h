@@ -16,9 +16,6 @@ namespace mirranttest {
 
 using Exports = client::MirrantClientExports;
 
-inline const std::vector<std::string> ExportNames(client::MirrantClientExportNames.begin(),
-                                                  client::MirrantClientExportNames.end());
-
 // The built library, beside the other programs of the build.
 inline std::string libraryPath()
 {

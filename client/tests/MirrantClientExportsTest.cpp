@@ -2,6 +2,7 @@
 #include "MirrantClientExports.h"
 
 #include "ErrorMessage.h"
+#include "TestRun.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -17,6 +18,7 @@ class MirrantClientExportsTest : public LoadedLibraryTest {
 protected:
     void defineServer() { mc.DefineComServer(Short("127.0.0.1"), 2001, 0); }
 };
+using MirrantClientExportsChild = MirrantClientExportsTest;
 
 } // namespace
 
@@ -32,9 +34,11 @@ TEST_F(MirrantClientExportsTest, ExportsTheThirteenOperationsAndNothingElse)
             code << parts[2];
     }
     code.sort();
-    QStringList expected;
-    for (const auto& name : ExportNames)
-        expected << QString::fromStdString(name);
+    // Written out here, not taken from the library's own list of names.
+    QStringList expected = {"SendFile", "FileSent", "GetFile", "GetFormStatus", "GetComLastConnectionInfo",
+                            "DefineComServer", "DefineComCfgFile", "DefineComProtocolData",
+                            "DefineComInstitutionName", "DefineComInstitutionLogo", "DefineComHelpFile",
+                            "DefineComReceiptFooter", "PrintComReceipt"};
     expected.sort();
     EXPECT_EQ(code, expected);
 }
@@ -164,8 +168,8 @@ TEST_F(MirrantClientExportsTest, UnexpectedFailuresStopAtTheExport)
     mc.PrintComReceipt(Short("   "));
 }
 
-// Inside a private mount namespace (see the next test): the package lies on a full file system.
-TEST_F(MirrantClientExportsTest, FullFolderGives24NamingTheFolder)
+// Run only by the next test, inside a private mount namespace: the package lies on a full file system.
+TEST_F(MirrantClientExportsChild, FullFolderGives24NamingTheFolder)
 {
     const QByteArray full = qgetenv("MIRRANT_FULL_FOLDER");
     if (full.isEmpty())
@@ -185,7 +189,7 @@ TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
     const QString script = QStringLiteral(
         "set -e; mkdir -p \"$1\"; mount -t tmpfs -o size=64k tmpfs \"$1\"; echo x > \"$1/PEDIDO.bvx\"; "
         "dd if=/dev/zero of=\"$1/enchimento\" bs=4096 2>/dev/null || true; "
-        "MIRRANT_FULL_FOLDER=\"$1\" exec \"$2\" --gtest_filter=*FullFolderGives24NamingTheFolder");
+        "MIRRANT_FULL_FOLDER=\"$1\" exec \"$2\" --gtest_filter=MirrantClientExportsChild.FullFolderGives24NamingTheFolder");
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QStringLiteral("unshare"), {"-m", "--propagation", "private", "sh", "-c", script, "sh", full,
@@ -195,7 +199,7 @@ TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
     if (output.contains("mount:") || output.contains("unshare:"))
         GTEST_SKIP() << "no private tmpfs here: " << output.toStdString();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(testsupport::childPassedOneCase(output.toStdString())) << output.toStdString();
 }
 
 TEST(MirrantClientUnload, FreedLibraryLeavesNoKeyFilterWithTheApplication)

@@ -2,6 +2,7 @@
 #include "MirrantClientExports.h"
 
 #include "TestFolder.h"
+#include "TestRun.h"
 #include "compression/QorCompress.h"
 #include "platform/ExeFolder.h"
 #include "platform/DynamicLibrary.h"
@@ -71,6 +72,7 @@ private:
 };
 
 using MirrantClientHostTest = LoadedLibraryTest;
+using MirrantClientHostChild = LoadedLibraryTest;
 
 // Clears every variable a window system could be found through.
 void forgetDisplays()
@@ -78,6 +80,27 @@ void forgetDisplays()
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     qunsetenv("QT_QPA_PLATFORM");
+}
+
+// The child of the no-display test: 0 when the library fails clearly, else the step that did not.
+int sendWithoutADisplay(const testsupport::TestFolder& folder)
+{
+    const std::string package = folder.write("PEDIDO.bvx", "x").string();
+    Exports mc;
+    platform::LibraryHandle library = platform::loadLibrary(libraryPath());
+    if (!library || !bind(mc, [&](const std::string& name) { return platform::procedureAddress(library, name); }))
+        return 10;
+    mc.DefineComCfgFile(Short((folder.path() / "none.cfg").string()));
+    // A message that cannot be shown goes to the error output; the code stands.
+    if (mc.SendFile(Short(package), 1) != MIRRANT_NO_CONNECTION_DATA)
+        return 11;
+    // The transfer window cannot be shown at all: an unexpected failure.
+    mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
+    if (mc.SendFile(Short(package), 1) != MIRRANT_UNEXPECTED_FAILURE)
+        return 12;
+    if (QCoreApplication::instance())
+        return 13;
+    return 0;
 }
 
 } // namespace
@@ -127,30 +150,20 @@ TEST(MirrantClientNoDisplayTest, FailsClearlyWithoutADisplay)
     EXPECT_EXIT(
         {
             forgetDisplays();
-            testsupport::TestFolder folder;
-            const std::string package = folder.write("PEDIDO.bvx", "x").string();
-            Exports mc;
-            platform::LibraryHandle library = platform::loadLibrary(libraryPath());
-            if (!library || !bind(mc, [&](const std::string& name) { return platform::procedureAddress(library, name); }))
-                std::exit(10);
-            mc.DefineComCfgFile(Short((folder.path() / "none.cfg").string()));
-            // A message that cannot be shown goes to the error output; the code stands.
-            if (mc.SendFile(Short(package), 1) != MIRRANT_NO_CONNECTION_DATA)
-                std::exit(11);
-            // The transfer window cannot be shown at all: an unexpected failure.
-            mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
-            if (mc.SendFile(Short(package), 1) != MIRRANT_UNEXPECTED_FAILURE)
-                std::exit(12);
-            if (QCoreApplication::instance())
-                std::exit(13);
-            std::exit(0);
+            int code = 0;
+            {
+                // Gone before the exit, which runs no destructor of this scope.
+                testsupport::TestFolder folder;
+                code = sendWithoutADisplay(folder);
+            }
+            std::exit(code);
         },
         ::testing::ExitedWithCode(0),
         "computador receptor de arquivos estão incorretos.(.|\n)*não há tela disponível");
 }
 
-// Run by the next test from a copy of this program in a folder whose "Trabalho" is a file.
-TEST_F(MirrantClientHostTest, InsideAProgramFolderWithoutRoomForTheWorkFolder)
+// Run only by the next test, from a copy of this program in a folder whose "Trabalho" is a file.
+TEST_F(MirrantClientHostChild, InsideAProgramFolderWithoutRoomForTheWorkFolder)
 {
     const QByteArray package = qgetenv("MIRRANT_SENT_PACKAGE");
     if (package.isEmpty())
@@ -174,8 +187,10 @@ TEST_F(MirrantClientHostTest, NoWorkFolderGives16)
     compression::qor::CreateArchiveFromFiles(files, (folder.path() / "pacote").string(), package, true);
 
     const std::string command = "MIRRANT_SENT_PACKAGE='" + package + "' '" + program.string() +
-                                "' --gtest_filter='*InsideAProgramFolderWithoutRoomForTheWorkFolder' > '" +
+                                "' --gtest_filter=MirrantClientHostChild.InsideAProgramFolderWithoutRoomForTheWorkFolder > '" +
                                 (folder.path() / "output.txt").string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(folder.path() / "output.txt");
-    EXPECT_NE(testsupport::readFile(folder.path() / "output.txt").find("[  PASSED  ] 1 test"), std::string::npos);
+    const int status = std::system(command.c_str());
+    const std::string output = testsupport::readFile(folder.path() / "output.txt");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <gtest/gtest.h>
 #include <testsupport/TestFolder.h>
+#include <testsupport/TestRun.h>
 #include <thread>
 
 using namespace foundation;
@@ -231,6 +234,7 @@ TEST(CopyFileWithProgress, FullDiskAndReadOnlyMount)
     if (output.find("MOUNTED") == std::string::npos)
         GTEST_SKIP() << "the kernel refused a private tmpfs mount (needs root and unshare): " << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }
 
 TEST(GeneralUtilities, WriteProtectionTestLeavesUserFilesAlone)
@@ -276,23 +280,46 @@ TEST(GeneralUtilities, OperatingSystemText)
     EXPECT_EQ(GetOSVersionText().kind, 5);
 }
 
+// Each number is checked against what the system says outside the product: the processor by
+// `uname -m`, the disk by statvfs, the memory by /proc/meminfo. Sizes are cut at two decimals.
 TEST(GeneralUtilities, MachineDescription)
 {
     testsupport::TestFolder folder;
     const DriveList drives("A=/mnt/a:removable;C=" + folder.path().string() + ":fixed;D=/mnt/cd:cdrom");
+    QProcess uname;
+    uname.start("uname", {"-m"});
+    ASSERT_TRUE(uname.waitForFinished(10000));
+    const std::string machine = uname.readAllStandardOutput().trimmed().toStdString();
+    const std::map<std::string, std::string> processors = {
+        {"x86_64", "Intel 586"}, {"i686", "Intel 586"}, {"i586", "Intel 586"}, {"i386", "Intel 586"},
+        {"mips", "MIPS MIPS R4000"}, {"alpha", "ALPHA ALPHA 21064"}, {"ppc64le", "PowerPC CPU desconhecida"}};
+    const auto known = processors.find(machine);
+    const std::string processor =
+        known != processors.end() ? known->second : "Arquitetura desconhecida CPU desconhecida";
+
     std::ifstream meminfo("/proc/meminfo");
     std::string label;
     std::int64_t kilobytes = 0;
     meminfo >> label >> kilobytes;
     ASSERT_EQ(label, "MemTotal:");
-    const std::string disk = SizeToText(static_cast<std::int64_t>(fs::space(folder.path()).capacity));
-    const std::string cpu = platform::processorInfo().architecture == 0 ? "Intel 586" : "";
-    const std::string expected = "Processador " + cpu + " (" + std::to_string(std::thread::hardware_concurrency())
-                                 + " CPU) - Winchester (c=" + disk + ";d=CD) - Memória RAM ("
-                                 + SizeToText(kilobytes * 1024) + ")";
-    if (cpu.empty())
-        GTEST_SKIP() << "the expected processor text is written for x86 machines";
-    EXPECT_EQ(GetMachineDescription(), expected);
+
+    const std::string text = GetMachineDescription();
+    const std::regex shape("Processador (.+) \\(([0-9]+) CPU\\) - Winchester \\(c=([0-9.]+) (Gb|Mb|Kb);d=CD\\) - "
+                           "Memória RAM \\(([0-9.]+) (Gb|Mb|Kb)\\)");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(text, parts, shape)) << text;
+    EXPECT_EQ(parts[1], processor) << machine;
+    EXPECT_EQ(std::stoul(parts[2]), std::thread::hardware_concurrency());
+    auto expectCutSize = [](const std::string& number, const std::string& unit, double bytes) {
+        const double scale = unit == "Gb" ? 1073741824.0 : unit == "Mb" ? 1048576.0 : 1024.0;
+        const double value = std::stod(number);
+        EXPECT_GE(value, 1.0) << number << " " << unit;
+        EXPECT_LT(value, 1024.0) << number << " " << unit;
+        EXPECT_LE(value, bytes / scale) << number << " " << unit;
+        EXPECT_GT(value + 0.01, bytes / scale) << number << " " << unit;
+    };
+    expectCutSize(parts[3], parts[4], static_cast<double>(fs::space(folder.path()).capacity));
+    expectCutSize(parts[5], parts[6], static_cast<double>(kilobytes) * 1024);
 }
 
 TEST(GeneralUtilities, HostAndSockets)

@@ -6,6 +6,7 @@
 
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
+#include "TestRun.h"
 #include "compression/QorCompress.h"
 
 #include <QCoreApplication>
@@ -280,4 +281,5 @@ TEST_F(PackageSendingTest, DisketteThatCannotBeWrittenOrFilled)
     if (output.find("MOUNTED") == std::string::npos)
         GTEST_SKIP() << "no private read-only and tmpfs mounts here (needs root and unshare): " << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }

@@ -52,7 +52,7 @@ TEST_F(UnicaInstanciaTest, KilledHolderLeavesNothingInTheWay)
     // A child of this very program takes the name and is killed without any clean-up.
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({"--gtest_filter=UnicaInstanciaHolder.HoldsTheNameUntilKilled"});
+    child.setArguments({"--gtest_filter=UnicaInstanciaChild.HoldsTheNameUntilKilled"});
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", QString::fromStdString(folder_.path().string()));
     environment.insert("UNICA_INSTANCIA_HOLDER", "1");
@@ -74,8 +74,8 @@ TEST_F(UnicaInstanciaTest, KilledHolderLeavesNothingInTheWay)
     EXPECT_TRUE(later.isAnotherInstanceRunning());
 }
 
-// Runs only as the child of the case above.
-TEST(UnicaInstanciaHolder, HoldsTheNameUntilKilled)
+// Run only by the case above, as its child.
+TEST(UnicaInstanciaChild, HoldsTheNameUntilKilled)
 {
     if (qEnvironmentVariableIsEmpty("UNICA_INSTANCIA_HOLDER"))
         GTEST_SKIP() << "only meaningful as a child process";

@@ -1,5 +1,6 @@
 // The reception-server program as the demo runs it: options on the command line, calls on stdout.
 #include "ReceptionOptions.h"
+#include "TestFolder.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/ConnectionRoutines.h"
 #include "client/transport/MirrantServer.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -40,8 +40,8 @@ int startProgram(QProcess& process, const QStringList& arguments)
 
 TEST(ReceptionServerProgramTest, ServesAsScriptedAndLogsEveryCall)
 {
-    const std::string served = ::testing::TempDir() + "served.bin";
-    std::ofstream(served, std::ios::binary) << "conteudo";
+    testsupport::TestFolder folder;
+    const std::string served = folder.write("served.bin", "conteudo").string();
     QProcess process;
     const int port = startProgram(process, {"--listen", "127.0.0.1:0", "--block-size", "3", "--status", "0=9",
                                             "--serve", QString::fromStdString("A.LZH=" + served),
