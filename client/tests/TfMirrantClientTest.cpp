@@ -215,16 +215,18 @@ TEST_P(SendConnectOutcomes, GiveTheirResultAndMessage)
     ReceptionServer& server = fixedServer(script);
     const std::string pedido = package();
     std::string statusLine;
-    if (c.staysOpen)
+    if (c.staysOpen) {
         answer("btn_OK", [&statusLine] {
             statusLine = transferWindow()->StatusText().toStdString();
             closeTransferWindowSoon();
         });
-    else
+    } else {
         answer();
+    }
     EXPECT_EQ(client::SendFile(pedido, true), c.result);
-    if (c.staysOpen)
+    if (c.staysOpen) {
         EXPECT_EQ(statusLine, c.message);
+    }
     EXPECT_EQ(lastMessage(), c.message);
     EXPECT_EQ(titles_.empty() ? "" : titles_.back(), c.title);
     EXPECT_EQ(countOf(server.callNames(), "SendDataPacket"), 0u);
@@ -764,6 +766,7 @@ struct StatusCase {
     std::uint8_t result;
     std::uint8_t status;   // 99: left as it was
     const char* message;
+    bool packetSent;       // the server accepted the connection, so the control packet was sent
 };
 
 class FormStatusCodes : public TfMirrantClientTest, public ::testing::WithParamInterface<StatusCase> {};
@@ -783,25 +786,27 @@ TEST_P(FormStatusCodes, AnswerWithoutShowingTheWindow)
     EXPECT_EQ(lastMessage(), c.message);
     const auto calls = server.calls();
     const auto packet = std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.name == "SendControlPacket"; });
-    if (packet != calls.end())
+    ASSERT_EQ(packet != calls.end(), c.packetSent);
+    if (c.packetSent) {
         EXPECT_NE(packet->detail.find("BOL"), std::string::npos) << packet->detail;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, FormStatusCodes,
     ::testing::Values(
-        StatusCase{"Answered", [](ReceptionScript&) {}, 0, 3, ""},
-        StatusCase{"NotAvailable", [](ReceptionScript& s) { s.defaultStatus = 10; }, 0, 4, ""},
-        StatusCase{"UnknownStatus", [](ReceptionScript& s) { s.defaultStatus = 1; }, 0, 99, ""},
+        StatusCase{"Answered", [](ReceptionScript&) {}, 0, 3, "", true},
+        StatusCase{"NotAvailable", [](ReceptionScript& s) { s.defaultStatus = 10; }, 0, 4, "", true},
+        StatusCase{"UnknownStatus", [](ReceptionScript& s) { s.defaultStatus = 1; }, 0, 99, "", true},
         StatusCase{"CheckFails", [](ReceptionScript& s) { s.failures["CheckFormStatus"] = {}; }, 32, 99,
-                   "Erro ao verificar a disponibilidade do formulário BOL (1.0)."},
+                   "Erro ao verificar a disponibilidade do formulário BOL (1.0).", true},
         StatusCase{"ServerCheckFails", [](ReceptionScript& s) { s.defaultStatus = 12; }, 32, 99,
-                   "Erro ao verificar a disponibilidade do formulário BOL (1.0)."},
+                   "Erro ao verificar a disponibilidade do formulário BOL (1.0).", true},
         StatusCase{"NotAccepting", [](ReceptionScript& s) { s.accepting = false; }, 9, 99,
-                   "O servidor de arquivos não está aceitando conexões no momento."},
+                   "O servidor de arquivos não está aceitando conexões no momento.", false},
         StatusCase{"Busy", [](ReceptionScript& s) { s.busy = true; }, 30, 99,
                    "O servidor de arquivos está muito congestionado no momento. Você pode executar esta operação "
-                   "mais tarde."}),
+                   "mais tarde.", false}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 } // namespace

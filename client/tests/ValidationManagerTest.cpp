@@ -232,9 +232,7 @@ TEST_F(PackageFixture, AFormFileNamedLikeTheHeaderCannotReplaceIt)
     makePackage({prepared("header.cfg", headerBytes(completeHeader())),
                  folder.write("prep/form/header.cfg", "formulário")},
                 package);
-    const auto entries = entriesOf(package);
-    if (entries.size() < 2)
-        GTEST_SKIP() << "the routines store one entry per name";
+    ASSERT_EQ(entriesOf(package).size(), 2u) << "both files named header.cfg are in the package";
     EXPECT_THROW(validator.ExtractHeaderFile(), client::EExpandFileError);
     EXPECT_FALSE(std::filesystem::exists(validator.HeaderPath));
 }

@@ -1,13 +1,16 @@
-// Shows every message kind, with and without details, and saves each window as a picture.
+// Shows every message kind, with and without details, saves each window as a picture and checks it.
 #include "foundation/qorDialogs.h"
 
 #include "ModalAnswerer.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace foundation;
 using testsupport::ModalAnswerer;
@@ -21,7 +24,26 @@ QString artifactFolder()
     return folder;
 }
 
-// Saves the window as shown (after its first paint) and answers it with `button`.
+// The pictures taken in this run, by file name.
+std::map<QString, QImage>& pictures()
+{
+    static std::map<QString, QImage> taken;
+    return taken;
+}
+
+// Whether a part of a picture holds more than one colour, so something is drawn there.
+bool drawnOn(const QImage& picture, const QRect& part)
+{
+    const QImage piece = picture.copy(part).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < piece.height(); ++y)
+        for (int x = 0; x < piece.width(); ++x)
+            if (piece.pixel(x, y) != piece.pixel(0, 0))
+                return true;
+    return false;
+}
+
+// Saves the window as shown (after its first paint), checks what it shows and answers it with `button`:
+// the icon is drawn, and a single button fills the button panel.
 ModalAnswerer::Action snapshot(const QString& file, const QString& button, bool expand = false)
 {
     return [file, button, expand](QWidget* w) {
@@ -30,7 +52,19 @@ ModalAnswerer::Action snapshot(const QString& file, const QString& button, bool 
             ModalAnswerer::clickChild(w, "btn_Detalhes");
         QTest::qWait(50);
         const QImage picture = w->grab().toImage();
+        EXPECT_EQ(picture.size() / picture.devicePixelRatio(), w->size()) << file.toStdString();
         EXPECT_TRUE(picture.save(artifactFolder() + "/" + file));
+        pictures()[file] = picture;
+        if (const QWidget* icon = w->findChild<QWidget*>("Image")) {
+            EXPECT_EQ(icon->size(), QSize(32, 32));
+            EXPECT_TRUE(drawnOn(picture, icon->geometry())) << file.toStdString() << ": no icon";
+        }
+        const QWidget* panel = w->findChild<QWidget*>("PainelBotoes");
+        ASSERT_NE(panel, nullptr);
+        const QList<QWidget*> buttons = panel->findChildren<QWidget*>(QRegularExpression("^btn_"), Qt::FindDirectChildrenOnly);
+        if (buttons.size() == 1) {
+            EXPECT_EQ(buttons[0]->width(), panel->width()) << file.toStdString();
+        }
         ModalAnswerer::clickChild(w, button);
     };
 }
@@ -71,8 +105,13 @@ TEST(qorDialogsGallery, EveryKindWithAndWithoutDetails)
                "com o suporte técnico pelo telefone indicado no manual.\tFim.",
                mkWarning, MessageButtons({mbOK}), 0);
     QGuiApplication::setApplicationDisplayName({});
+    // The details pane adds 100 pixels below the same message and buttons; nothing else changes height.
     for (const char* kind : kKindNames) {
-        EXPECT_TRUE(QFileInfo::exists(artifactFolder() + "/message-" + kind + ".png"));
-        EXPECT_TRUE(QFileInfo::exists(artifactFolder() + "/message-" + kind + "-details.png"));
+        const QImage& collapsed = pictures()[QString("message-%1.png").arg(kind)];
+        const QImage& expanded = pictures()[QString("message-%1-details.png").arg(kind)];
+        ASSERT_FALSE(collapsed.isNull()) << kind;
+        ASSERT_FALSE(expanded.isNull()) << kind;
+        EXPECT_EQ(expanded.height() / expanded.devicePixelRatio(), collapsed.height() / collapsed.devicePixelRatio() + 100)
+            << kind;
     }
 }

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace frontend;
 
 class TfBrevanePrincipalScreenshot : public frontend::testing::DriveFixture, public ::testing::Test {};
@@ -20,9 +22,11 @@ TEST_F(TfBrevanePrincipalScreenshot, MainWindowWithAnApplicant)
     TfBrevanePrincipal window(BrevaneFolders{programFolder, workFolder}, *client);
     window.show();
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isVisible(); }));
-    window.findChild<QLabel*>("sttNomeSolicitante")->setText("José Araújo da Silva");
-    window.findChild<QLabel*>("sttIDSolicitante")->setText("12345678901");
-    window.findChild<QLabel*>("sttFormulario")->setText("Solicitação de Bolsa de Doutorado (101)");
+    const std::map<QString, QString> texts = {{"sttNomeSolicitante", "José Araújo da Silva"},
+                                              {"sttIDSolicitante", "12345678901"},
+                                              {"sttFormulario", "Solicitação de Bolsa de Doutorado (101)"}};
+    for (const auto& [name, text] : texts)
+        window.findChild<QLabel*>(name)->setText(text);
     window.setStatus("Verificando disquete. Aguarde...");
     testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(300));
 
@@ -30,4 +34,12 @@ TEST_F(TfBrevanePrincipalScreenshot, MainWindowWithAnApplicant)
     const QPixmap picture = window.grab();
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(366, 305));
     EXPECT_TRUE(picture.save(artifacts + "/brevane-principal.png"));
+    // Each applicant text shows whole, inside the window, with the font it is drawn in.
+    for (const auto& [name, text] : texts) {
+        const QLabel* label = window.findChild<QLabel*>(name);
+        EXPECT_TRUE(label->isVisible()) << name.toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width()) << name.toStdString();
+        EXPECT_TRUE(window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())))
+            << name.toStdString();
+    }
 }

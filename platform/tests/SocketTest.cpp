@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 using platform::SocketError;
 using platform::TcpListener;
@@ -15,6 +20,19 @@ namespace {
 platform::Deadline in(std::chrono::milliseconds time)
 {
     return std::chrono::steady_clock::now() + time;
+}
+
+// Whether the thread `id` of this process sleeps in poll, where a socket waits for its peer.
+bool sleepsInPoll(pid_t id)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
+    long number = -1; // a running thread has "running" there
+    file >> number;
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
 }
 
 } // namespace
@@ -74,13 +92,26 @@ TEST(SocketTest, ShutdownWakesABlockedReader)
     TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
     std::optional<TcpSocket> server = listener.accept(2s);
     ASSERT_TRUE(server);
-    std::thread waker([&] {
-        std::this_thread::sleep_for(50ms);
-        server->shutdown();
+    std::atomic<pid_t> readerId{0};
+    std::optional<SocketError::Kind> outcome;
+    std::thread reader([&] {
+        readerId = gettid();
+        char byte;
+        try {
+            server->receiveExact(&byte, 1, in(10s));
+        } catch (const SocketError& error) {
+            outcome = error.kind();
+        }
     });
-    char byte;
-    EXPECT_THROW(server->receiveExact(&byte, 1, in(10s)), SocketError);
-    waker.join();
+    // The shutdown must come while the reader sleeps in poll, not before it got there.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    bool blocked = false;
+    while (!(blocked = readerId != 0 && sleepsInPoll(readerId)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    server->shutdown();
+    reader.join();
+    ASSERT_TRUE(blocked) << "the reader never blocked";
+    EXPECT_EQ(outcome, SocketError::Closed);
 }
 
 TEST(SocketTest, RefusedConnectAndNoAcceptWithinTheTimeout)

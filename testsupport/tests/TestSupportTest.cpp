@@ -48,15 +48,18 @@ TEST(ModalAnswerer, ClicksTheNamedButtonOfTheNamedWindow)
 TEST(ModalAnswerer, WatchdogClosesAStuckModal)
 {
     // The failure the watchdog reports is the point here; record it without failing.
+    // Only the watchdog runs under the fake reporter: the checks of this test stay outside it.
     testing::TestPartResultArray failures;
+    int result = -1;
     {
         testing::ScopedFakeTestPartResultReporter reporter(
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         ModalAnswerer answerer(std::chrono::milliseconds(200));
         answerer.click("dlgOther", "btnSim");
         TwoButtonDialog dialog;
-        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        result = dialog.exec();
     }
+    EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_GE(failures.size(), 1);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("dlgTest"), std::string::npos);
 }
