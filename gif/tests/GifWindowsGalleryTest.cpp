@@ -38,16 +38,18 @@ void look(QWidget& window, const QString& file)
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::string name = shown[i]->objectName().toStdString();
         EXPECT_TRUE(inside.contains(shown[i]->geometry())) << name;
-        for (std::size_t j = i + 1; j < shown.size(); ++j)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
             EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
                 << name << " overlaps " << shown[j]->objectName().toStdString();
+        }
         QString text;
         if (auto* label = qobject_cast<QLabel*>(shown[i]))
             text = label->text();
         else if (auto* button = qobject_cast<QAbstractButton*>(shown[i]))
             text = button->text().remove('&');
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_LE(shown[i]->fontMetrics().horizontalAdvance(text), shown[i]->contentsRect().width() - 4) << name;
+        }
     }
     EXPECT_TRUE(window.grab().save(artifactFolder() + "/" + file));
     window.hide();
