@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace report {
 
@@ -73,6 +74,19 @@ TFilePreview::~TFilePreview()
 // huge scroll box never asks for an empty or enormous page image.
 void TFilePreview::SetZoomFactor(double value)
 {
+    // A fit asked for before the preview shows is made once it knows its scroll box and page.
+    if (value < 0 && !showing_) {
+        pendingFit_ = value;
+        return;
+    }
+    pendingFit_ = 0;
+    ApplyZoom(value);
+    if (!OnZoomChange && showing_)
+        RedrawPage();
+}
+
+void TFilePreview::ApplyZoom(double value)
+{
     if (value <= -1.9)
         value = ZoomPageWidthFactor();
     else if (value < 0)
@@ -80,8 +94,6 @@ void TFilePreview::SetZoomFactor(double value)
     ZoomPercent = std::clamp(value, MinZoom, MaxZoom);
     SyncCanvasFontHeight();
     DoZoomChange();
-    if (!OnZoomChange && showing_)
-        RedrawPage();
 }
 
 void TFilePreview::SetMonochrome(bool on)
@@ -130,6 +142,10 @@ void TFilePreview::Start()
         SetFrameMode(0);
         BitmapMode = 0;
         SetBKColor(foundation::clWhite);
+        if (pendingFit_ < 0) {
+            PlaceRulers();
+            ApplyZoom(std::exchange(pendingFit_, 0));
+        }
         PlayPage(1);
     } catch (...) {
         Finish();
@@ -160,6 +176,12 @@ platform::GdiCanvas& TFilePreview::GetCanvas()
     return *scratchCanvas_;
 }
 
+void TFilePreview::PlaceRulers()
+{
+    rulerLeft_ = hasLeftRuler(RulerType) ? RulerSize : 0;
+    rulerTop_ = hasTopRuler(RulerType) ? RulerSize : 0;
+}
+
 int TFilePreview::MarginPixels(double zoom) const
 {
     const double fixed = std::round(metrics_.PixelsPerInch * PlayPageWidth() * MarginPercent / 100);
@@ -179,8 +201,7 @@ void TFilePreview::PlayPage(std::uint16_t page)
         return;
     // A damaged page ends only its own play; the reader can still turn to the others.
     Aborted = false;
-    rulerLeft_ = hasLeftRuler(RulerType) ? RulerSize : 0;
-    rulerTop_ = hasTopRuler(RulerType) ? RulerSize : 0;
+    PlaceRulers();
     DeviceOffsetX = rulerLeft_;
     DeviceOffsetY = rulerTop_;
     // The header may have set the printer's resolution; the preview draws at the screen's.

@@ -52,7 +52,8 @@ public:
     TNotifyEvent OnZoomChange;
     TNotifyEvent OnPageChange;
 
-    // Percent; at or below -1.9 fits the page width, above that and below 0 the whole page.
+    // Percent; at or below -1.9 fits the page width, above that and below 0 the whole page. A fit
+    // asked for before Start is made when the preview starts.
     void SetZoomFactor(double value);
     double GetZoomFactor() const { return ZoomPercent; }
     void SetMonochrome(bool on);
@@ -85,6 +86,9 @@ public:
     virtual void DoZoomChange();
 
 private:
+    // Resolves a fit, holds the zoom to its bounds and tells OnZoomChange.
+    void ApplyZoom(double value);
+    void PlaceRulers();
     int MarginPixels(double zoom) const;
     QSize BitmapSize() const;
     void DrawFrame(platform::GdiCanvas& canvas, QSize size);
@@ -97,6 +101,7 @@ private:
     bool monochrome_ = false;
     int shadowDepth_ = 0;
     int rulerLeft_ = 0, rulerTop_ = 0;
+    double pendingFit_ = 0; // a fit (a negative zoom) asked for before Start
     TPreviewViewMetrics metrics_;
     QImage pageBitmap_;
     platform::GdiCanvas* canvas_ = nullptr;

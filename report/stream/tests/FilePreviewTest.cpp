@@ -3,6 +3,7 @@
 
 #include "report/device/PrintDevice.h"
 #include "report/stream/ReportFiler.h"
+#include "report/tests/FakePreviewView.h"
 #include "report/tests/FakePrinterBackend.h"
 #include "report/tests/PageInk.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace report;
+using report::testing::FakePreviewView;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
 using report::testing::InkOf;
@@ -21,22 +23,6 @@ using testsupport::ModalAnswerer;
 namespace {
 
 constexpr int Dpi = 50;
-
-class FakeView : public TPreviewView {
-public:
-    TPreviewViewMetrics Metrics() const override { return metrics; }
-    void ShowPage(const QImage& page, int margin) override
-    {
-        shown = page;
-        shownMargin = margin;
-        ++shows;
-    }
-
-    TPreviewViewMetrics metrics{QSize(500, 400), QSize(4, 4), 16, 16, Dpi, QColor(0x80, 0x80, 0x80)};
-    QImage shown;
-    int shownMargin = -1;
-    int shows = 0;
-};
 
 class FilePreviewTest : public ::testing::Test {
 protected:
@@ -79,7 +65,7 @@ protected:
     }
 
     std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();
-    FakeView view;
+    FakePreviewView view{Dpi};
     QByteArray input;
     QBuffer buffer;
     TFilePreview preview;
@@ -144,6 +130,16 @@ TEST_F(FilePreviewTest, ZoomIsHeldWithinItsBoundsAndFitsTheScrollBox)
     preview.SetZoomFactor(-2);
     EXPECT_NEAR(preview.GetZoomFactor(), (500.0 - 16 - 4) / 425 * 100, 1e-9);
     EXPECT_EQ(view.shown.width(), std::lround(425 * preview.GetZoomFactor() / 100));
+}
+
+// The report system hands its zoom over before the preview has a scroll box to fit.
+TEST_F(FilePreviewTest, AFitAskedForBeforeStartIsMadeWhenThePreviewStarts)
+{
+    preview.SetZoomFactor(-1);
+    EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), 100);
+    start(twoPages());
+    EXPECT_NEAR(preview.GetZoomFactor(), 396.0 / 550 * 100, 1e-9);
+    EXPECT_EQ(view.shown.height(), std::lround(550 * preview.GetZoomFactor() / 100));
 }
 
 TEST_F(FilePreviewTest, WalksThePagesWithinTheirBounds)
