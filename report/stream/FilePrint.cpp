@@ -182,9 +182,11 @@ std::string TFilePrinter::Expanded(const std::string& recorded) const
 
 void TFilePrinter::PrintRange(int first, int last, int copies)
 {
+    // A print that cannot start ends as aborted after its message, as every output's failed start does.
     if (NoPrinters()) {
         foundation::MessageDlg("No printers are defined, aborting print job.", foundation::mkError,
                                foundation::MessageButtons({foundation::mbOK}), 0);
+        Aborted = true;
         return;
     }
     InitReport();
@@ -193,6 +195,7 @@ void TFilePrinter::PrintRange(int first, int last, int copies)
     pendingOrientation_ = poDefault;
     if (!OpenInput()) {
         CloseInput();
+        Aborted = true;
         return;
     }
     try {
