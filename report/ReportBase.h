@@ -474,6 +474,8 @@ public:
     std::vector<TPendingLine> PendingVLines, PendingHLines;
     double LastPenX = 0, LastPenY = 0;
     bool LineMergeSuspended = false;
+    // Text output takes inline format codes as plain text (set by the report system).
+    bool IgnoreFormatCodes = false;
     std::uint8_t FrameMode = 0;
     TStatusLabel* StatusLabel = nullptr;
     std::uint8_t OutputMask = 31;

@@ -5,17 +5,18 @@ endif()
 add_library(report_fake STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.h ${CMAKE_CURRENT_LIST_DIR}/FakePrinterBackend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.h ${CMAKE_CURRENT_LIST_DIR}/RecordingReport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PageInk.h)
+  ${CMAKE_CURRENT_LIST_DIR}/PageInk.h ${CMAKE_CURRENT_LIST_DIR}/FakePreviewView.h)
 target_link_libraries(report_fake PUBLIC report)
 
 # folder under report/, label, libraries, then the test sources' base names
 foreach(row ".;unit;report;ReportDefs;ReportFormat;RTFConverter"
             "device;unit;report_fake;PrintDevice;SystemPrinters"
             ".;unit;report_fake;ReportBase;ReportText;ReportRun;MemoBuf"
-            ".;gui;report_fake;CanvasReport"
+            ".;gui;report_fake;CanvasReport;ReportSystem"
             "documents;unit;report_fake;RtfFiler;HtmlFiler"
             "device;external;report;PdfPrinter;CupsPrinters"
-            "documents;external;report_fake;FilerReadBack")
+            "documents;external;report_fake;FilerReadBack"
+            ".;external;report;ReportSystemPdf")
   list(POP_FRONT row folder label libs)
   foreach(test ${row})
     string(TOLOWER ${test} name)
