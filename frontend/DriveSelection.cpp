@@ -11,6 +11,7 @@
 #include "frontend/LibraryMessages.h"
 #include "frontend/Tirn1Library.h"
 #include "platform/Drives.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <array>
@@ -60,6 +61,13 @@ std::vector<std::string> rootEntries(const std::string& root)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Names are compared as the diskette's own system compares them, without regard to case: a
+// form file named FORM.BVX is a package's name there, and FORM.bvx would be the form itself.
+bool isPackageName(const std::string& name)
+{
+    return platform::matchesMask(name, "*.bvx");
 }
 
 std::string baseName(const std::string& name)
@@ -184,7 +192,7 @@ bool DriveSelection::takeRawFile()
     // same way, so a ".bvx" without a header never depends on an earlier selection.
     fields_.ReportInvalidFile = true;
     bool valid = false;
-    if (fs::path(fields_.FormPath).extension() != ".bvx") {
+    if (!isPackageName(fs::path(fields_.FormPath).filename().string())) {
         try {
             valid = ValidateFormFile();
         } catch (const std::exception& error) {
@@ -219,10 +227,15 @@ int DriveSelection::FindFormFile(char letter)
     const std::string& first = names[0];
     const std::string& second = names[1];
     const bool pair = names.size() == 2 && baseName(first) == baseName(second)
-        && (first.find(".bvx") != std::string::npos || second.find(".bvx") != std::string::npos);
+        && (platform::matchesMask(first, "*.bvx*") || platform::matchesMask(second, "*.bvx*"));
     if (!pair)
         return 3;
-    fields_.FormPath = root + baseName(first) + ".bvx";
+    // The package's name as the diskette spells it: on a folder that minds case, FORM.BVX is
+    // not found as FORM.bvx.
+    const std::string package = baseName(first) + ".bvx";
+    const auto spelt =
+        std::ranges::find_if(names, [&](const std::string& name) { return platform::matchesMask(name, package); });
+    fields_.FormPath = root + (spelt != names.end() ? *spelt : package);
     return 2;
 }
 

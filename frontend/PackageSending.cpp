@@ -23,6 +23,7 @@ const char* const kWriteProtected =
 const char* const kPackingFailed = "Erro ao compactar os dados. O envio da solicitação será cancelado.";
 const char* const kSentAskReceipt =
     "O formulário foi enviado com sucesso. Deseja visualizar o recibo de envio agora?";
+const std::string kCopyFailed = "Erro ao copiar o arquivo ";
 const char* const kCopyBackFailed = "Ocorreu um erro ao copiar o arquivo enviado para o disquete.";
 
 std::string fileNameOf(const std::string& path)
@@ -152,14 +153,13 @@ bool PackageSending::reportSendResult(unsigned result)
 bool PackageSending::CopyPackageToDisk()
 {
     view_.setStatus("Atualizando disquete. Aguarde...");
-    bool copied = true;
-    try {
-        foundation::CopyFileWithProgress(fields_.PackagePath, onDiskette(fileNameOf(fields_.PackagePath)));
-    } catch (const std::exception& error) {
-        copied = false;
+    // Never over a file of the diskette: where names ignore case the package's name may be the
+    // form file's own, and a failed copy must leave the diskette as it was.
+    const bool copied = platform::copyToNewFile(fields_.PackagePath, onDiskette(fileNameOf(fields_.PackagePath)));
+    if (!copied) {
         // The work folder holds the only copy that carries the protocol record.
         keepSentPackage();
-        view_.showError(error.what(), {});
+        view_.showError(kCopyFailed + fields_.PackagePath, {});
     }
     emptyWorkFolder();
     view_.setStatus("");

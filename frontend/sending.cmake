@@ -5,6 +5,12 @@ tirn_test(NAME frontend_package_sending_test LABEL unit
 target_compile_definitions(frontend_package_sending_test PRIVATE ${fake_mirrant_paths})
 add_dependencies(frontend_package_sending_test fake_mirrant_complete fake_mirrant_incomplete Tirn1 Tirnc impborl)
 
+tirn_test(NAME frontend_case_insensitive_diskette_test LABEL unit
+  SOURCES tests/CaseInsensitiveDisketteTest.cpp tests/DriveFixture.h tests/DriveFixture.cpp tests/RecordingView.h
+  LIBS frontend identify_test_fixtures)
+target_compile_definitions(frontend_case_insensitive_diskette_test PRIVATE ${fake_mirrant_paths})
+add_dependencies(frontend_case_insensitive_diskette_test fake_mirrant_complete Tirn1 Tirnc impborl)
+
 tirn_test(NAME frontend_network_support_download_test LABEL e2e
   SOURCES tests/NetworkSupportDownloadTest.cpp
     ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.h ${PROJECT_SOURCE_DIR}/platform/tests/FtpServerProcess.cpp

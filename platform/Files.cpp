@@ -55,6 +55,32 @@ bool flagsOfMode(const std::string& mode, int& flags, bool& truncate)
     return true;
 }
 
+bool writeAll(int fd, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file of our own beside the target; -1 when none can be made.
+int createTemporaryBeside(const std::string& target, std::string& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 bool statOf(const std::string& path, struct statvfs& info)
 {
     return statvfs(path.c_str(), &info) == 0;
@@ -82,7 +108,16 @@ std::vector<std::string> filesMatching(const std::string& folder, const std::str
 
 bool renameNoReplace(const std::string& from, const std::string& to)
 {
-    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system that cannot refuse the replace itself (FUSE drivers of FAT, for one): look
+    // first. The look finds the target in any case where names ignore case.
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0 || errno != ENOENT)
+        return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool isReadOnly(const std::string& path)
@@ -165,6 +200,35 @@ std::FILE* openRegularFile(const std::string& path, const char* mode)
         errno = reason;
     }
     return file;
+}
+
+bool copyToNewFile(const std::string& from, const std::string& to)
+{
+    std::FILE* in = openRegularFile(from, "rb");
+    if (!in)
+        return false;
+    std::string temporary;
+    const int out = createTemporaryBeside(to, temporary);
+    bool copied = out >= 0;
+    std::vector<char> block(64 * 1024);
+    while (copied) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), in);
+        if (n == 0) {
+            copied = !std::ferror(in);
+            break;
+        }
+        copied = writeAll(out, block.data(), n);
+    }
+    std::fclose(in);
+    if (out < 0)
+        return false;
+    // A diskette reports a full disk or a write error as late as the flush.
+    copied = fsync(out) == 0 && copied;
+    copied = close(out) == 0 && copied;
+    if (copied && renameNoReplace(temporary, to))
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 } // namespace platform

@@ -15,7 +15,9 @@ bool matchesMask(const std::string& name, const std::string& mask);
 // Names (not paths) of the regular files of a folder that match the mask, hidden ones too.
 std::vector<std::string> filesMatching(const std::string& folder, const std::string& mask);
 
-// Renames; false, leaving both alone, when the target exists or the rename fails.
+// Renames; false, leaving both alone, when the target exists (in any case, where names ignore
+// case) or the rename fails. Where the file system cannot refuse a replace itself, the target is
+// looked for first.
 bool renameNoReplace(const std::string& from, const std::string& to);
 
 // The read-only attribute is the owner's write bit.
@@ -38,5 +40,11 @@ bool createNewFile(const std::string& path, const std::string& bytes);
 // anything else: a folder, a named pipe or a device gives null at once, without waiting for a
 // writer or touching the device, as a missing file does.
 std::FILE* openRegularFile(const std::string& path, const char* mode);
+
+// Copies a regular file to a name that must be new: the bytes go to a temporary file beside
+// the target, which takes the target's name only once whole and written out. False when
+// anything fails or the target exists (on a folder that ignores case, in any case); only the
+// temporary file is then removed, nothing that was there before.
+bool copyToNewFile(const std::string& from, const std::string& to);
 
 } // namespace platform

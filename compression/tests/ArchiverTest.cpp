@@ -1,6 +1,7 @@
 // The archive component: golden bytes, the five operations, events, failures and the mends
 // against lost entries, impossible records, escaping names, bombs and a half-done replace.
 #include "CodecTestSupport.h"
+#include "FileSizeLimit.h"
 #include "TestFolder.h"
 
 #include "compression/Archiver.h"
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -55,31 +54,6 @@ std::string storedEntry(const std::string& name, const std::string& data)
 {
     return entry(name, data, static_cast<std::uint32_t>(data.size()), 0, codectest::byteSum(data));
 }
-
-// A disk that takes no more than so many bytes in one file, for as long as it lives: writes past
-// the limit fail as they do on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
-};
 
 // Collects what an expansion writes, in memory.
 struct MemorySink {
@@ -509,7 +483,7 @@ TEST(ArchiverAdd, AFullDiskLeavesTheOldArchiveAndNoTemporaryFile)
         c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
     std::string file = folder.write("protocolo.rec", noise).string();
     {
-        const FileSizeLimit full(20000);
+        const testsupport::FileSizeLimit full(20000);
         try {
             archiver.CompressFile(archive, file, "LH5");
             ADD_FAILURE();

@@ -26,9 +26,7 @@ DriveFixture::DriveFixture()
     fs::create_directories(workFolder);
     fs::create_directories(diskette);
     restoreLibraries();
-    const std::string drives = "A=" + diskette.string() + "/:removable;B=" + (root / "nodisk").string()
-        + "/:removable";
-    qputenv("BREVANE_DRIVES", QByteArray(drives.c_str()));
+    useDiskette(diskette);
     qputenv("FAKE_MIRRANT_LOG", QByteArray((root / "client-calls.log").c_str()));
     qunsetenv("FAKE_MIRRANT_RESULTS");
     client = std::make_unique<MirrantClientDynamicInclude>(programFolder);
@@ -60,8 +58,11 @@ fs::path DriveFixture::putPackageOnDiskette(const std::string& name, const std::
     std::vector<std::string> files;
     for (const auto& [entry, bytes] : entries)
         files.push_back(root.write("staging/" + entry, bytes).string());
+    // Packed beside and copied over, as packages come to a diskette.
+    const fs::path packed = root / "staging" / name;
+    EXPECT_TRUE(compression::qor::CreateArchiveFromFilesChecked(files, packed.string()));
     const fs::path package = diskette / name;
-    EXPECT_TRUE(compression::qor::CreateArchiveFromFilesChecked(files, package.string()));
+    std::ofstream(package, std::ios::binary) << testsupport::readFile(packed);
     return package;
 }
 
@@ -78,9 +79,18 @@ void DriveFixture::damageFirstEntryData(const fs::path& package)
 
 void DriveFixture::resetDiskette()
 {
-    fs::remove_all(diskette);
     fs::create_directories(diskette);
+    for (const auto& entry : fs::directory_iterator(diskette))
+        fs::remove_all(entry.path());
     view = RecordingView();
+}
+
+void DriveFixture::useDiskette(const fs::path& folder)
+{
+    diskette = folder;
+    const std::string drives = "A=" + diskette.string() + "/:removable;B=" + (root / "nodisk").string()
+        + "/:removable";
+    qputenv("BREVANE_DRIVES", QByteArray(drives.c_str()));
 }
 
 void DriveFixture::restoreLibraries()

@@ -27,7 +27,10 @@ public:
     std::filesystem::path putPackageOnDiskette(const std::string& name, const std::vector<Entry>& entries);
     // Spoils the stored data of a package's first entry, leaving its record intact.
     static void damageFirstEntryData(const std::filesystem::path& package);
+    // Empties the diskette (its folder stays: it may be a mount point).
     void resetDiskette();
+    // Makes another folder the diskette of drive A.
+    void useDiskette(const std::filesystem::path& folder);
     // The program folder's libraries as built: Tirn1, Tirnc and impborl, and the scripted client.
     void restoreLibraries();
     static std::filesystem::path builtLibrary(const std::string& file);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <testsupport/FileSizeLimit.h>
 #include <testsupport/NamedPipe.h>
 #include <testsupport/TestFolder.h>
 
@@ -147,6 +148,40 @@ TEST(Files, OpensOnlyRegularFilesAndNeverWaits)
     ASSERT_TRUE(emptied);
     std::fclose(emptied);
     EXPECT_EQ(testsupport::readFile(file), "");
+}
+
+TEST(Files, CopyToNewFileNeverReplacesAndLeavesNothingHalfDone)
+{
+    testsupport::TestFolder folder;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    const auto source = folder.write("pacote.bvx", bytes);
+    std::filesystem::create_directory(folder / "disquete");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "disquete"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    EXPECT_TRUE(copyToNewFile(source.string(), (folder / "disquete/FORM.bvx").string()));
+    EXPECT_EQ(testsupport::readFile(folder / "disquete/FORM.bvx"), bytes);
+    EXPECT_EQ(listing(), std::vector<std::string>{"FORM.bvx"});
+
+    // What is there stays as it was.
+    const auto form = folder.write("disquete/FORM.TXT", "formulário");
+    EXPECT_FALSE(copyToNewFile(source.string(), form.string()));
+    EXPECT_EQ(testsupport::readFile(form), "formulário");
+
+    // A disk that fills up half way: the target never appears, the temporary file is gone.
+    {
+        const testsupport::FileSizeLimit full(100000);
+        EXPECT_FALSE(copyToNewFile(source.string(), (folder / "disquete/OUTRO.bvx").string()));
+    }
+    EXPECT_FALSE(copyToNewFile((folder / "missing").string(), (folder / "disquete/NADA.bvx").string()));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"FORM.TXT", "FORM.bvx"}));
 }
 
 } // namespace
