@@ -6,6 +6,7 @@
 
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
+#include "TestRun.h"
 #include "compression/QorCompress.h"
 
 #include <QCoreApplication>
@@ -154,5 +155,5 @@ TEST_F(CaseInsensitiveDisketteTest, OnAFatImage)
         GTEST_SKIP() << "no FAT image can be mounted here (needs root, unshare, mkfs.fat and FAT in the "
                         "kernel or fusefat): " << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }
