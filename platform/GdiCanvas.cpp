@@ -5,7 +5,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
-#include <QTextLayout>
+#include <QStringList>
+#include <QTextOption>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -363,46 +364,90 @@ void GdiCanvas::textOut(int x, int y, const QString& text)
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+namespace {
+
+// Width of a line as drawn: its advance in whole pixels, tabs moved to the next stop.
+int lineWidth(const QString& line, const QFontMetrics& metrics, int tabStop)
+{
+    if (!line.contains(u'\t'))
+        return metrics.horizontalAdvance(line);
+    const QStringList parts = line.split(u'\t');
+    int x = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        x += metrics.horizontalAdvance(parts[i]);
+        if (i + 1 < parts.size())
+            x = (x / tabStop + 1) * tabStop;
+    }
+    return x;
+}
+
+QString trimmedRight(const QString& text)
+{
+    qsizetype kept = text.size();
+    while (kept > 0 && text[kept - 1] == u' ')
+        --kept;
+    return text.left(kept);
+}
+
+// Where the next word after `from` ends: blanks, then everything up to the next blank.
+qsizetype nextWordEnd(const QString& text, qsizetype from)
+{
+    while (from < text.size() && text[from] == u' ')
+        ++from;
+    while (from < text.size() && text[from] != u' ')
+        ++from;
+    return from;
+}
+
+} // namespace
+
+int GdiCanvas::tabStop() const
+{
+    return std::max(1, 8 * QFontMetrics(font_).averageCharWidth());
+}
+
 std::vector<GdiCanvas::TextLine> GdiCanvas::breakLines(const QString& text, int width, unsigned flags) const
 {
     QString shown = (flags & DT_NOPREFIX) ? text : withoutPrefix(text);
     shown.replace("\r\n", "\n");
     if (flags & DT_SINGLELINE)
         shown.replace(u'\n', u' ');
+    const bool wraps = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
     const QFontMetrics metrics(font_);
-    QTextOption option;
-    option.setWrapMode((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) ? QTextOption::WordWrap
-                                                                            : QTextOption::NoWrap);
-    option.setTabStopDistance(8 * metrics.averageCharWidth());
+    const int stop = tabStop();
     std::vector<TextLine> lines;
+    auto add = [&](const QString& line) {
+        const QString part = trimmedRight(line); // blanks where a line ends take no room
+        lines.push_back({part, lineWidth(part, metrics, stop)});
+    };
     for (const QString& paragraph : shown.split(u'\n')) {
-        QTextLayout layout(paragraph, font_);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1, width));
-            // Blanks where a line breaks take no room, as with the Windows call.
-            QString part = paragraph.mid(line.textStart(), line.textLength());
-            qsizetype kept = part.size();
-            while (kept > 0 && part[kept - 1] == u' ')
-                --kept;
-            const int blanks = metrics.horizontalAdvance(part.mid(kept));
-            part.truncate(kept);
-            const int partWidth = part.contains(u'\t') ? qRound(line.naturalTextWidth()) - blanks
-                                                        : metrics.horizontalAdvance(part);
-            lines.push_back({part, partWidth});
+        if (!wraps || paragraph.isEmpty()) {
+            add(paragraph);
+            continue;
         }
-        layout.endLayout();
-        if (paragraph.isEmpty() && lines.empty())
-            lines.push_back({QString(), 0});
+        // Word by word, each line as long as fits, measured as it is drawn: a text laid out again
+        // in the width it was measured to need falls into the same lines.
+        qsizetype start = 0;
+        while (start < paragraph.size()) {
+            qsizetype end = nextWordEnd(paragraph, start);
+            for (qsizetype next = nextWordEnd(paragraph, end); next > end; next = nextWordEnd(paragraph, end)) {
+                if (lineWidth(trimmedRight(paragraph.mid(start, next - start)), metrics, stop) > width)
+                    break;
+                end = next;
+            }
+            add(paragraph.mid(start, end - start));
+            start = end;
+            while (start < paragraph.size() && paragraph[start] == u' ')
+                ++start; // the blanks at a break are consumed by it
+        }
     }
     return lines;
 }
 
 int GdiCanvas::drawText(const QString& text, GdiRect& r, unsigned flags)
 {
-    const bool wraps = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
-    const std::vector<TextLine> lines = breakLines(text, wraps ? r.width() : 1 << 20, flags);
+    const std::vector<TextLine> lines = breakLines(text, r.width(), flags);
+    const int stop = tabStop();
     const int lineHeight = QFontMetrics(font_).height();
     const int height = static_cast<int>(lines.size()) * lineHeight;
     if (flags & DT_CALCRECT) {
@@ -434,10 +479,14 @@ int GdiCanvas::drawText(const QString& text, GdiRect& r, unsigned flags)
         else if (flags & DT_RIGHT)
             x = r.right - line.width;
         const QRect box(x, y, line.width + lineHeight, lineHeight);
-        if (underlineAccelerator)
+        if (underlineAccelerator) {
             painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs, text);
-        else
-            painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, line.text);
+        } else {
+            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTabStopDistance(stop);
+            painter_.drawText(QRectF(box), line.text, option);
+        }
         y += lineHeight;
     }
     painter_.restore();

@@ -123,6 +123,8 @@ private:
     };
     // The lines text falls into, each one character cell high, as the text drawing call breaks them.
     std::vector<TextLine> breakLines(const QString& text, int width, unsigned flags) const;
+    // Tabs expand to every eighth average character width.
+    int tabStop() const;
     void applyPen();
     void applyBrush();
     void applyNoPen();

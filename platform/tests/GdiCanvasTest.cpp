@@ -137,6 +137,67 @@ TEST(GdiCanvas, Frame3DPaintsInsideAndShrinks)
     EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
 }
 
+// A window sizes a label by the extent drawText calculates and draws into it later: the same text
+// must then fall into the same lines, also where glyph advances are fractional (unhinted fonts,
+// scaled screens), or its last words vanish below the label.
+TEST(GdiCanvas, TextDrawnInItsCalculatedWidthKeepsItsLines)
+{
+    const char* const texts[] = {
+        "Ocorreu um erro no estabelecimento da conexão com o computador do Tirn.",
+        "Existe mais do que um arquivo no disquete. Não será possível utilizá-lo para enviar o formulário.",
+        "O disquete está protegido contra gravação. Desproteja o disquete e repita esta operação novamente.",
+        "Você deseja encerrar a transmissão?",
+    };
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter p(&image);
+    GdiCanvas c(p);
+    for (const double pixels : {10.0, 10.67, 11.0, 13.33, 21.33}) {
+        QFont font("Arial");
+        font.setPointSizeF(pixels * 72.0 / 96.0);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        c.setFont(font);
+        for (const char* text : texts) {
+            for (const int limit : {640, 300, 200, 97}) {
+                GdiRect measured{0, 0, limit, 0};
+                const unsigned flags = platform::DT_WORDBREAK | platform::DT_NOPREFIX;
+                const int height = c.drawText(QString::fromUtf8(text), measured, flags | platform::DT_CALCRECT);
+                if (measured.width() > limit)
+                    continue; // a word wider than the limit has a line of its own, whatever the width
+                GdiRect again{0, 0, measured.width(), 0};
+                EXPECT_EQ(c.drawText(QString::fromUtf8(text), again, flags | platform::DT_CALCRECT), height)
+                    << text << " at " << pixels << " px within " << limit << ": measured " << measured.width();
+                EXPECT_EQ(again.width(), measured.width()) << text << " at " << pixels << " px";
+            }
+        }
+    }
+}
+
+// The ink of drawn text stays inside the extent calculated for it, tabs and all.
+TEST(GdiCanvas, DrawnTextStaysInItsCalculatedExtent)
+{
+    for (const char* text : {"Nome:\tJosé", "a\tb\tc", "Descrição do erro: tempo esgotado.", "um\ndois\ttrês"}) {
+        QImage image(400, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        GdiRect r{10, 10, 300, 10};
+        {
+            QPainter p(&image);
+            GdiCanvas c(p);
+            c.setFont(GdiCanvas::gdiFont("Arial", -11));
+            const unsigned flags = platform::DT_EXPANDTABS | platform::DT_NOPREFIX;
+            c.drawText(QString::fromUtf8(text), r, flags | platform::DT_CALCRECT);
+            GdiRect unclipped = r;
+            c.drawText(QString::fromUtf8(text), unclipped, flags | platform::DT_NOCLIP);
+        }
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    right = std::max(right, x);
+        EXPECT_GT(right, r.left) << text;
+        EXPECT_LE(right, r.right) << text << ": ink up to column " << right << ", extent ends at " << r.right;
+    }
+}
+
 TEST(GdiCanvas, TextMeasuresByPixelHeightAndPrefix)
 {
     QImage image(10, 10, QImage::Format_RGB32);
