@@ -1,6 +1,6 @@
 # Test registration shared by every subsystem.
 #
-#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [TIMEOUT s])
+#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT] [TIMEOUT s])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
 # the offscreen platform, pinned fonts) and registers it with CTest. Each test gets
@@ -9,6 +9,10 @@
 # XVFB runs the program under xvfb-run on the xcb platform instead.
 # NOAPP links the plain main instead, for a program that must start without a QApplication.
 # A program that skipped cases (and failed none) shows as skipped, from the line the mains print.
+# LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
+# platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
+# layout checks of testsupport/LayoutCheck.h. The three never run at once: they share the
+# program folder.
 set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
 configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
 
@@ -16,7 +20,7 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB;NOAPP" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -43,6 +47,21 @@ function(tirn_test)
     TIMEOUT ${T_TIMEOUT}
     SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${T_NAME}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
+  if(T_LAYOUT)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_NAME})
+    foreach(scale 1 2)
+      set(variant ${T_NAME}_xcb_x${scale})
+      add_test(NAME ${variant}
+        COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>
+        WORKING_DIRECTORY ${folder})
+      set_tests_properties(${variant} PROPERTIES
+        LABELS "${T_LABEL}"
+        TIMEOUT ${T_TIMEOUT}
+        RESOURCE_LOCK ${T_NAME}
+        SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};TIRN_FONTS=system;FONTCONFIG_FILE=/etc/fonts/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
+    endforeach()
+  endif()
 endfunction()
 
 # tirn_fuzz(NAME n SOURCES ... LIBS ... [CORPUS dir])

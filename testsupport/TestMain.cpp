@@ -1,4 +1,5 @@
-// Test entry point: a QApplication on the offscreen platform with pinned fonts.
+// Test entry point: a QApplication on the offscreen platform with pinned fonts, or, with
+// TIRN_FONTS=system, with the system's fonts and default application font as the programs see them.
 #include "TestRun.h"
 
 #include <QApplication>
@@ -8,16 +9,19 @@
 
 int main(int argc, char** argv)
 {
+    const bool systemFonts = qEnvironmentVariable("TIRN_FONTS") == QLatin1String("system");
     // ctest sets these; a test program started by hand gets the same defaults.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("FONTCONFIG_FILE", TIRN_FONTCONFIG_FILE, 0);
+    if (!systemFonts)
+        setenv("FONTCONFIG_FILE", TIRN_FONTCONFIG_FILE, 0);
     testsupport::makeRuntimeFolder();
     testing::InitGoogleTest(&argc, argv);
     testsupport::leaveOutChildCases();
     int result = 0;
     {
         QApplication app(argc, argv);
-        QApplication::setFont(QFont("Arial", 8));
+        if (!systemFonts)
+            QApplication::setFont(QFont("Arial", 8));
         result = RUN_ALL_TESTS();
     }
     testsupport::announceSkips();

@@ -1,11 +1,17 @@
-// The test harness itself: pinned fonts and modal answering.
+// The test harness itself: pinned fonts, modal answering and the layout check.
+#include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -62,4 +68,100 @@ TEST(ModalAnswerer, WatchdogClosesAStuckModal)
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_GE(failures.size(), 1);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("dlgTest"), std::string::npos);
+}
+
+namespace {
+// A window with one widget of each kind the check measures, every one sound: each case spoils one.
+struct Sample : QWidget {
+    Sample()
+    {
+        resize(300, 200);
+        label = new QLabel("Nome : ", this);
+        label->setObjectName("lblNome");
+        label->setGeometry(10, 10, 100, 20);
+        wrapped = new QLabel("uma frase que se divide em duas linhas", this);
+        wrapped->setObjectName("lblFrase");
+        wrapped->setWordWrap(true);
+        wrapped->setGeometry(120, 10, 120, 40);
+        check = new QCheckBox("&Lembrar", this);
+        check->setObjectName("chkLembrar");
+        check->setGeometry(10, 60, 100, 24);
+        box = new QGroupBox(" Arquivo ", this);
+        box->setObjectName("grbArquivo");
+        box->setGeometry(10, 90, 280, 60);
+        inBox = new QLabel("Unidade", box);
+        inBox->setObjectName("lblUnidade");
+        inBox->setGeometry(8, 24, 80, 20);
+        combo = new QComboBox(box);
+        combo->setObjectName("cbxDrive");
+        combo->addItem("A:");
+        combo->setGeometry(100, 22, 120, 24);
+        button = new QPushButton("&Enviar", this);
+        button->setObjectName("btnEnviar");
+        button->setGeometry(10, 160, 100, 30);
+    }
+    QLabel* label;
+    QLabel* wrapped;
+    QCheckBox* check;
+    QGroupBox* box;
+    QLabel* inBox;
+    QComboBox* combo;
+    QPushButton* button;
+};
+} // namespace
+
+TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
+{
+    struct Case {
+        const char* fault;
+        std::function<void(Sample&)> spoil;
+        const char* expected; // start of the one problem found; empty: none
+    };
+    const Case cases[] = {
+        {"sound", [](Sample&) {}, ""},
+        {"label too narrow", [](Sample& w) { w.label->setText("Identificação do solicitante : "); }, "lblNome: "},
+        {"wrapped label too low", [](Sample& w) { w.wrapped->setFixedHeight(16); }, "lblFrase: "},
+        {"check box too narrow", [](Sample& w) { w.check->setFixedWidth(30); }, "chkLembrar: "},
+        {"group title too wide", [](Sample& w) { w.box->setTitle(QString(60, 'W')); }, "grbArquivo: "},
+        {"drop-down text too wide", [](Sample& w) { w.combo->setItemText(0, QString(40, 'W')); }, "grbArquivo/cbxDrive: "},
+        {"button text too wide", [](Sample& w) { w.button->setText("&Enviar o formulário agora"); }, "btnEnviar: "},
+        {"siblings overlap", [](Sample& w) { w.check->move(10, 25); }, "lblNome: "},
+        {"child outside its parent", [](Sample& w) { w.inBox->move(250, 24); }, "grbArquivo/lblUnidade: reaches outside"},
+        {"hidden children do not count", [](Sample& w) { w.check->move(10, 25); w.check->hide(); }, ""},
+    };
+    for (const Case& c : cases) {
+        Sample window;
+        c.spoil(window);
+        const QStringList problems = testsupport::layoutProblems(window);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(problems.isEmpty()) << c.fault << ": " << problems.join(" | ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1) << c.fault << ": " << problems.join(" | ").toStdString();
+        EXPECT_TRUE(problems[0].startsWith(c.expected)) << c.fault << ": " << problems[0].toStdString();
+    }
+}
+
+TEST(LayoutCheck, SkippedChildrenAreLeftOut)
+{
+    Sample window;
+    window.check->move(10, 25);
+    EXPECT_EQ(testsupport::layoutProblems(window, {.skip = {"chkLembrar"}}), QStringList());
+}
+
+TEST(LayoutCheck, ReportsAndSavesThePictureOfAShownWindow)
+{
+    Sample window;
+    window.label->setText("Identificação do solicitante : ");
+    window.show();
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        testsupport::expectSoundLayout(window, "layout-check-sample");
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("lblNome"), std::string::npos);
+    const QImage picture(testsupport::artifactFolder() + "/layout-check-sample." + testsupport::displayVariant() + ".png");
+    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), window.size());
 }

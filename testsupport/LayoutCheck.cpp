@@ -1,0 +1,234 @@
+// The layout check: overlapping siblings, children outside their parent, texts that do not fit.
+#include "LayoutCheck.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+QString nameOf(const QWidget& widget)
+{
+    return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
+                                         : widget.objectName();
+}
+
+// "pnlInferior/btnCancelar/QLabel": the widget's path below the window.
+QString pathOf(const QWidget& widget, const QWidget& window)
+{
+    QStringList parts;
+    for (const QWidget* w = &widget; w && w != &window; w = w->parentWidget())
+        parts.prepend(nameOf(*w));
+    return parts.join('/');
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3)").arg(r.x()).arg(r.y()).arg(sizeText(r.size()));
+}
+
+// Widgets whose children are Qt's own parts, laid out by Qt.
+bool isCompound(const QWidget& widget)
+{
+    return qobject_cast<const QAbstractScrollArea*>(&widget) || qobject_cast<const QComboBox*>(&widget)
+        || qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QLineEdit*>(&widget)
+        || qobject_cast<const QProgressBar*>(&widget) || qobject_cast<const QTabBar*>(&widget)
+        || qobject_cast<const QAbstractSlider*>(&widget);
+}
+
+class Walk {
+public:
+    Walk(const QWidget& window, const LayoutCheckOptions& options)
+        : window_(window)
+        , options_(options)
+    {
+    }
+
+    QStringList run()
+    {
+        children(window_);
+        return problems_;
+    }
+
+private:
+    void children(const QWidget& parent)
+    {
+        QList<const QWidget*> shown;
+        for (const QObject* object : parent.children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (!child || child->isWindow() || !child->isVisibleTo(&parent))
+                continue;
+            if (child->objectName().startsWith(QLatin1String("qt_")) || options_.skip.contains(child->objectName()))
+                continue;
+            shown << child;
+        }
+        const QRect inside(QPoint(0, 0), parent.size());
+        for (const QWidget* child : shown) {
+            if (!inside.contains(child->geometry()))
+                problem(*child, QStringLiteral("reaches outside its parent %1: %2 in %3")
+                                    .arg(nameOf(parent), rectText(child->geometry()), sizeText(parent.size())));
+            text(*child);
+            if (!isCompound(*child))
+                children(*child);
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    problem(*shown[i], QStringLiteral("%1 overlaps %2 %3")
+                                           .arg(rectText(shown[i]->geometry()), pathOf(*shown[j], window_),
+                                                rectText(shown[j]->geometry())));
+    }
+
+    void text(const QWidget& widget)
+    {
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            labelText(*label);
+        else if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget))
+            fits(widget, static_cast<const QAbstractButton&>(widget).text(), widget.sizeHint());
+        else if (const auto* push = qobject_cast<const QPushButton*>(&widget))
+            pushButtonText(*push);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            fits(widget, button->text(), button->fontMetrics().size(Qt::TextShowMnemonic, button->text()));
+        else if (const auto* box = qobject_cast<const QGroupBox*>(&widget))
+            fits(widget, box->title(), box->title().isEmpty() ? QSize() : box->minimumSizeHint());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+            comboText(*combo);
+    }
+
+    void labelText(const QLabel& label)
+    {
+        const QPixmap picture = label.pixmap();
+        if (!picture.isNull() && !label.hasScaledContents()) {
+            const QMargins m = label.contentsMargins();
+            const QSize need = picture.deviceIndependentSize().toSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+            fits(label, QStringLiteral("picture"), need);
+            return;
+        }
+        if (label.text().isEmpty())
+            return;
+        if (label.wordWrap()) {
+            const int need = label.heightForWidth(label.width());
+            if (need > label.height())
+                problem(label, QStringLiteral("text \"%1\" needs %2 pixels of height at width %3, has %4")
+                                   .arg(label.text()).arg(need).arg(label.width()).arg(label.height()));
+            return;
+        }
+        fits(label, label.text(), label.sizeHint());
+    }
+
+    void pushButtonText(const QPushButton& button)
+    {
+        if (button.text().isEmpty())
+            return;
+        QSize content = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+        if (!button.icon().isNull())
+            content = QSize(content.width() + button.iconSize().width() + 4,
+                            std::max(content.height(), button.iconSize().height()));
+        const QStyle* style = button.style();
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        fits(button, button.text(), content + QSize(2 * (margin + frame), 2 * frame));
+    }
+
+    void comboText(const QComboBox& combo)
+    {
+        if (combo.currentText().isEmpty())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        option.frame = combo.hasFrame();
+        option.currentText = combo.currentText();
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+        QSize need = combo.fontMetrics().size(Qt::TextSingleLine, combo.currentText());
+        if (!combo.itemIcon(combo.currentIndex()).isNull())
+            need.rwidth() += combo.iconSize().width() + 4;
+        if (need.width() > field.width() || need.height() > field.height())
+            problem(combo, QStringLiteral("text \"%1\" needs %2, its field has %3")
+                               .arg(combo.currentText(), sizeText(need), sizeText(field.size())));
+    }
+
+    void fits(const QWidget& widget, const QString& what, QSize need)
+    {
+        if (!need.isValid())
+            return;
+        if (need.width() > widget.width() || need.height() > widget.height())
+            problem(widget, QStringLiteral("\"%1\" needs %2, has %3").arg(what, sizeText(need), sizeText(widget.size())));
+    }
+
+    void problem(const QWidget& widget, const QString& what)
+    {
+        problems_ << pathOf(widget, window_) + QStringLiteral(": ") + what;
+    }
+
+    const QWidget& window_;
+    const LayoutCheckOptions& options_;
+    QStringList problems_;
+};
+
+} // namespace
+
+QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& options)
+{
+    return Walk(window, options).run();
+}
+
+QString artifactFolder()
+{
+    const QString folder = qEnvironmentVariable("TIRN_ARTIFACT_DIR", QDir::currentPath() + QStringLiteral("/artifacts"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString displayVariant()
+{
+    const QString fonts = qEnvironmentVariable("TIRN_FONTS") == QLatin1String("system") ? QStringLiteral("system")
+                                                                                        : QStringLiteral("pinned");
+    return QStringLiteral("%1-%2-x%3")
+        .arg(QGuiApplication::platformName(), fonts, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+}
+
+void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOptions& options)
+{
+    const std::string where = name.toStdString() + " (" + displayVariant().toStdString() + ")";
+    if (!window.isVisible()) {
+        ADD_FAILURE() << where << ": the window is not shown";
+        return;
+    }
+    if (!QTest::qWaitForWindowExposed(&window, 5000))
+        ADD_FAILURE() << where << ": the window did not come onto the screen within 5 s";
+    // Layouts (the status bars') settle on posted events.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (const QString& problem : layoutProblems(window, options))
+        ADD_FAILURE() << where << ": " << problem.toStdString();
+    const QString file = artifactFolder() + '/' + name + '.' + displayVariant() + QStringLiteral(".png");
+    if (!window.grab().save(file))
+        ADD_FAILURE() << where << ": the picture could not be saved as " << file.toStdString();
+}
+
+} // namespace testsupport

@@ -1,0 +1,48 @@
+// The layout check of a window as the user sees it: no visible child overlaps a sibling or
+// reaches outside its parent, and every label's, button's, group box's and drop-down list's
+// text fits its rectangle.
+//
+// Checking a window of your own (report windows, printer setup, ...):
+//   1. In a gui test, bring the window into the state to check (its texts set, its buttons
+//      enabled or not as they would be) and show it. A modal window is checked from the
+//      ModalAnswerer action that answers it.
+//   2. testsupport::expectSoundLayout(window, "report-setup");
+//      It waits until the window is on the screen, reports every problem as a test failure
+//      naming the widgets by object name (give yours names), and saves a picture
+//      "report-setup.<platform>-<fonts>-x<scale>.png" into build/artifacts. Look at it.
+//   3. Register the test program with tirn_test(... LAYOUT): besides its usual run (offscreen,
+//      pinned fonts) it then runs twice more under its own Xvfb on the xcb platform with the
+//      system's fonts, at QT_SCALE_FACTOR 1 and 2, where text metrics are fractional and differ
+//      from the pinned ones. Every test of such a program runs in all three.
+// layoutProblems() gives the findings as text, for a test that expects a problem.
+//
+// Scroll areas, drop-down lists, spin boxes, line edits, progress bars and tab bars are checked
+// as a whole: their insides are Qt's own and are not walked. `skip` names children (object
+// names) that the check leaves out entirely, for a deliberate overlap: say why where you use it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace testsupport {
+
+struct LayoutCheckOptions {
+    QStringList skip;
+};
+
+// One line per problem; empty when the window is sound.
+QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& options = {});
+
+// Waits (with a deadline) until the shown window is exposed, adds a test failure per problem and
+// saves the window's picture into the artifact folder under `name`.
+void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOptions& options = {});
+
+// The folder for pictures of windows (TIRN_ARTIFACT_DIR, made when missing).
+QString artifactFolder();
+
+// "offscreen-pinned-x1", "xcb-system-x2": where the pictures of this run were taken.
+QString displayVariant();
+
+} // namespace testsupport
