@@ -21,6 +21,9 @@ TFormMensagem::TFormMensagem(QWidget* owner)
 void TFormMensagem::SetClientHeight(int height)
 {
     setFixedSize(width(), height);
+    const auto* panel = findChild<QWidget*>("PainelBotoes", Qt::FindDirectChildrenOnly);
+    if (auto* memo = findChild<QWidget*>("memoDetalhes", Qt::FindDirectChildrenOnly); memo && panel)
+        memo->setVisible(memo->geometry().bottom() < height - panel->height());
 }
 
 void TFormMensagem::ButtonClick(QObject* sender)

@@ -9,3 +9,5 @@ tirn_test(NAME foundation_qordialogs_test LABEL gui
   SOURCES ${_m}/tests/qorDialogsTest.cpp LIBS foundation)
 tirn_test(NAME foundation_qordialogs_gallery LABEL gui XVFB
   SOURCES ${_m}/tests/qorDialogsGalleryTest.cpp LIBS foundation)
+tirn_test(NAME foundation_qordialogs_layout LABEL gui LAYOUT
+  SOURCES ${_m}/tests/qorDialogsLayoutTest.cpp LIBS foundation)

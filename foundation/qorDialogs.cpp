@@ -86,6 +86,14 @@ class MessageLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The height the text takes when drawn at `width`, so a window's layout is checked against
+    // what this label really draws.
+    int heightForWidth(int width) const override
+    {
+        platform::GdiRect r{0, 0, width, 0};
+        return measure(font(), text(), r, kMessageFlags).height();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -108,8 +116,14 @@ Metrics metricsFor(const QFont& font)
 {
     const QSize ave = GetAveCharSize(font);
     const int w = ave.width(), h = ave.height();
+    // A round button holds its 30-pixel circle one pixel from the top and its caption one pixel
+    // from the bottom; the height derived from the font alone leaves them overlapping where the
+    // font's cell is shorter than the one the proportions were made for.
+    QLabel caption(QStringLiteral("Sim"));
+    caption.setFont(font);
+    const int roundButton = 1 + 30 + caption.sizeHint().height() + 1;
     return {MulDiv(8, w, 4),  MulDiv(8, h, 8),  MulDiv(10, w, 4), MulDiv(10, h, 8),
-            std::max(MulDiv(10, w, 4), 30), MulDiv(27, h, 8), MulDiv(1, w, 4)};
+            std::max(MulDiv(10, w, 4), 30), std::max(MulDiv(27, h, 8), roundButton), MulDiv(1, w, 4)};
 }
 
 TqorButton* makeButton(QWidget* panel, int index, const QImage& glyph)
@@ -220,9 +234,12 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
 {
     auto form = std::make_unique<TFormMensagem>();
     form->setLayoutDirection(QGuiApplication::layoutDirection());
-    QFont font("Arial");
-    font.setPointSize(8);
-    form->setFont(font);
+    QFont requested("Arial");
+    requested.setPointSize(8);
+    requested.setKerning(false); // as the canvas draws the message
+    form->setFont(requested);
+    // Measured in the font as the window resolves it, the one its texts are drawn with.
+    const QFont font = form->font();
     const Metrics m = metricsFor(font);
     const bool hasDetails = !details.empty();
     // The details button comes only with a details text; asking for it by its bit would make a
@@ -287,12 +304,16 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
         memo->setBackgroundRole(QPalette::Window);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setFocusPolicy(Qt::ClickFocus);
-        memo->setGeometry(m.hMargin, expandedHeight - 100 - m.buttonHeight, clientWidth - 2 * m.hMargin, 100);
+        // It ends where the button panel begins and shows only while the window is expanded.
+        memo->setGeometry(m.hMargin, expandedHeight - 100 - m.buttonHeight, clientWidth - 2 * m.hMargin, 98);
+        memo->hide();
     }
     if (showDontShowAgain) {
         auto* check = new QCheckBox(QString::fromUtf8("&Não mostrar esta mensagem outra vez."), form.get());
         check->setObjectName("chkNaoMostrardeNovo");
-        check->setGeometry(m.hMargin, collapsedHeight - m.buttonHeight - 17, clientWidth - m.hMargin, 17);
+        // Just above the button panel, not under its edge, and as tall as the style draws it.
+        const int height = std::max(17, check->sizeHint().height());
+        check->setGeometry(m.hMargin, collapsedHeight - (m.buttonHeight + 2) - height, clientWidth - m.hMargin, height);
     }
     auto* panel = new QFrame(form.get());
     panel->setObjectName("PainelBotoes");

@@ -111,7 +111,8 @@ TEST(qorDialogs, DetailsPaneToggles)
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(memo->toPlainText(), "linha 1\nlinha 2");
         EXPECT_TRUE(memo->isReadOnly());
-        EXPECT_GE(memo->y(), collapsed - details->height() - 2); // hidden below the panel
+        EXPECT_GE(memo->y(), collapsed - details->height() - 2); // below the panel's top
+        EXPECT_FALSE(memo->isVisibleTo(w)) << "a collapsed pane must not show over the buttons";
         EXPECT_EQ(details->Glyph(), MessageButtonGlyph("btn_Detalhes"));
 
         details->InnerButton()->click();
@@ -121,10 +122,13 @@ TEST(qorDialogs, DetailsPaneToggles)
         EXPECT_EQ(panel->geometry().bottom(), w->height() - 1);
         EXPECT_LE(memo->geometry().bottom(), panel->geometry().bottom());
         EXPECT_GT(memo->geometry().bottom(), panel->y() - 10);
+        EXPECT_LT(memo->geometry().bottom(), panel->y()) << "the pane ends where the panel begins";
+        EXPECT_TRUE(memo->isVisibleTo(w));
 
         details->InnerButton()->click();
         EXPECT_EQ(w->height(), collapsed);
         EXPECT_EQ(details->Glyph(), MessageButtonGlyph("btn_Detalhes"));
+        EXPECT_FALSE(memo->isVisibleTo(w));
         ModalAnswerer::clickChild(w, "btn_OK");
     });
     EXPECT_EQ(MessageDlgDetails("Falhou", mkError, MessageButtons({mbOK}), 0, "linha 1\nlinha 2", false), mrOk);
@@ -159,7 +163,12 @@ TEST(qorDialogs, LayoutFollowsTheFontMetrics)
     EXPECT_EQ(GetAveCharSize(font), QSize(w, h));
     auto mulDiv = [](int a, int b, int c) { return (a * b + c / 2) / c; };
     const int hMargin = mulDiv(8, w, 4), vMargin = mulDiv(8, h, 8), hSpacing = mulDiv(10, w, 4);
-    const int vSpacing = mulDiv(10, h, 8), buttonHeight = mulDiv(27, h, 8), buttonSpacing = mulDiv(1, w, 4);
+    // A round button is tall enough for its circle and its caption, one pixel from either edge.
+    QLabel caption("OK");
+    caption.setFont(font);
+    const int roundButtonHeight = 1 + 30 + caption.sizeHint().height() + 1;
+    const int vSpacing = mulDiv(10, h, 8), buttonHeight = std::max(mulDiv(27, h, 8), roundButtonHeight);
+    const int buttonSpacing = mulDiv(1, w, 4);
     const int buttonWidth = std::max({30, mulDiv(10, w, 4), fm.horizontalAdvance("OK") + 8,
                                       fm.horizontalAdvance("Cancelar") + 8});
     const QString text = "Mensagem curta";
