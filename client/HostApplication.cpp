@@ -1,39 +1,15 @@
 // The QApplication the library's windows run in.
 #include "client/HostApplication.h"
 
+#include "platform/Display.h"
+#include "platform/FontSubstitutions.h"
+
 #include <QApplication>
-#include <QByteArray>
-#include <QList>
 #include <memory>
 
 namespace client {
 
 namespace {
-
-// Window-system plugins that need no display server.
-bool displayless(const QByteArray& platform)
-{
-    static const QList<QByteArray> names = {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb",
-                                            "eglfs", "vkkhrdisplay"};
-    return names.contains(platform);
-}
-
-// Qt ends the process when it cannot open its window-system plugin, so a missing display
-// is found out beforehand from what the plugins themselves look at.
-bool displayReachable()
-{
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (chosen.isEmpty())
-        return x11 || wayland;
-    for (const QByteArray& entry : chosen.split(';')) {
-        const QByteArray name = entry.split(':').first().trimmed();
-        if (displayless(name) || (name == "xcb" && x11) || (name.startsWith("wayland") && wayland))
-            return true;
-    }
-    return false;
-}
 
 // The application this library created, deleted when the library is unloaded.
 std::unique_ptr<QApplication>& ownApplication()
@@ -52,14 +28,16 @@ ENoDisplay::ENoDisplay()
 
 bool userInterfaceAvailable()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
-    if (QCoreApplication::instance() || !displayReachable())
-        return false;
-    static int argc = 1;
-    static char name[] = "MirrantClient";
-    static char* argv[] = {name, nullptr};
-    ownApplication() = std::make_unique<QApplication>(argc, argv);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QCoreApplication::instance() || !platform::displayAvailable())
+            return false;
+        static int argc = 1;
+        static char name[] = "MirrantClient";
+        static char* argv[] = {name, nullptr};
+        ownApplication() = std::make_unique<QApplication>(argc, argv);
+    }
+    // The library's windows measure and draw in the fonts it was made for, in any host.
+    platform::PinFontSubstitutions();
     return true;
 }
 

@@ -1,6 +1,7 @@
 # Test registration shared by every subsystem.
 #
-#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT] [TIMEOUT s])
+#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT] [TIMEOUT s]
+#             [ENV NAME=value ...])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
 # the offscreen platform, pinned fonts) and registers it with CTest. Each test gets
@@ -9,6 +10,7 @@
 # XVFB runs the program under xvfb-run on the xcb platform instead.
 # NOAPP links the plain main instead, for a program that must start without a QApplication.
 # A program that skipped cases (and failed none) shows as skipped, from the line the mains print.
+# ENV adds to the environment the tests get, over the defaults (FONTCONFIG_FILE for a test of fonts).
 # LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
 # platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
 # layout checks of testsupport/LayoutCheck.h. The three never run at once: they share the
@@ -20,7 +22,7 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -47,6 +49,9 @@ function(tirn_test)
     TIMEOUT ${T_TIMEOUT}
     SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${T_NAME}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts")
+  if(T_ENV)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${T_ENV})
+  endif()
   if(T_LAYOUT)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_NAME})
     foreach(scale 1 2)

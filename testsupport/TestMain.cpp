@@ -1,6 +1,7 @@
 // Test entry point: a QApplication on the offscreen platform with pinned fonts, or, with
 // TIRN_FONTS=system, with the system's fonts and default application font as the programs see them.
 #include "TestRun.h"
+#include "platform/FontSubstitutions.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+        platform::PinFontSubstitutions(); // as both programs do at start
         if (!systemFonts)
             QApplication::setFont(QFont("Arial", 8));
         result = RUN_ALL_TESTS();

@@ -1,0 +1,15 @@
+# Showing windows: whether a display can be reached, and the fonts the windows are drawn with.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Display.h ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.h ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.cpp)
+
+if(TIRN_FUZZ)
+  return()
+endif()
+tirn_test(NAME platform_display_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DisplayTest.cpp LIBS platform)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tests/assets/hostile-fonts.conf.in
+  ${CMAKE_BINARY_DIR}/tests/hostile-fonts.conf @ONLY)
+tirn_test(NAME platform_font_substitutions_test LABEL gui NOAPP
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FontSubstitutionsTest.cpp LIBS platform Qt6::Gui
+  ENV FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/hostile-fonts.conf)
