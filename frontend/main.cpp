@@ -6,12 +6,22 @@
 #include "frontend/TfBrevanePrincipal.h"
 #include "frontend/UnicaInstancia.h"
 #include "gif/GifRegistration.h"
+#include "platform/Display.h"
 #include "platform/ExceptionHook.h"
+#include "platform/FontSubstitutions.h"
 
 #include <QApplication>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
+    // Without a display the window system would abort the process: say why instead.
+    if (!platform::displayAvailable()) {
+        std::cerr << "Brevane: não há tela disponível para mostrar as janelas "
+                     "(defina DISPLAY ou WAYLAND_DISPLAY, ou QT_QPA_PLATFORM)."
+                  << std::endl;
+        return 1;
+    }
     // The library is bound before the application object exists and freed after it is gone:
     // what its windows leave with the application must not outlive the library's code.
     foundation::InitializeWorkFolders();
@@ -20,6 +30,7 @@ int main(int argc, char** argv)
     frontend::MirrantClientDynamicInclude client(foundation::ExeFolder());
 
     QApplication application(argc, argv);
+    platform::PinFontSubstitutions();
     gif::GifFormatRegistration gifFormat;
     // What no step handled is still told to the applicant, as the application's own error.
     platform::setExceptionHook([](std::exception_ptr error) {

@@ -77,3 +77,20 @@ TEST_F(BrevaneProgramTest, StartAfterACrashRuns)
     next->kill();
     next->waitForFinished(10000);
 }
+
+TEST_F(BrevaneProgramTest, WithoutADisplayItSaysSoAndEnds)
+{
+    QProcess process;
+    process.setProgram(QString::fromStdString(program_));
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    environment.insert("TMPDIR", QString::fromStdString(folder_.path().string()));
+    process.setProcessEnvironment(environment);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "the window system aborted it";
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(said.contains(QString::fromUtf8("não há tela disponível"))) << said.toStdString();
+}
