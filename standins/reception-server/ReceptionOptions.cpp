@@ -38,6 +38,31 @@ std::vector<std::uint8_t> fileBytes(const std::string& path)
 
 } // namespace
 
+const char* receptionUsage()
+{
+    return "Uso: reception-server [opções]\n"
+           "Servidor de recepção substituto: atende as chamadas remotas do MirrantClient como o roteiro\n"
+           "das opções manda e escreve cada chamada recebida na saída padrão.\n"
+           "\n"
+           "  --listen 127.0.0.x:PORTA    onde escutar (padrão 127.0.0.1:2001; só 127.0.0.x)\n"
+           "  --not-accepting             AcceptingConnections responde que não aceita conexões\n"
+           "  --busy                      AcceptingConnections responde que está ocupado\n"
+           "  --status OP=CÓDIGO          resposta de CheckServerStatus para a operação (1 envio, 0 busca, 5 situação)\n"
+           "  --default-status CÓDIGO     resposta para as demais operações (padrão 5)\n"
+           "  --block-size N              tamanho dos pacotes dado ao cliente (padrão 32768)\n"
+           "  --fail CHAMADA[=TEXTO]      a chamada falha com esse texto\n"
+           "  --protocol K=TEXTO          elemento K (1..14) dos dados de protocolo devolvidos a um envio\n"
+           "  --serve NOME=CAMINHO        GetFile entrega o arquivo em CAMINHO com esse NOME\n"
+           "  --rename NOME=NOVO          GetFile renomeia NOME para NOVO\n"
+           "  --form-status N             resposta de CheckFormStatus\n"
+           "  --replicate CAMINHO         ReplicateClientCfgFile entrega a lista de servidores em CAMINHO\n"
+           "  --invalid                   ValidFile responde que o arquivo não é válido\n"
+           "  --drop-after K              fecha a conexão no pacote de dados K + 1\n"
+           "  --drop-mid-reply            ... depois de mandar metade da resposta\n"
+           "  --delay MS                  espera MS milissegundos antes de cada resposta\n"
+           "  --help, -h                  mostra este texto\n";
+}
+
 ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments)
 {
     ReceptionOptions options;
@@ -49,7 +74,9 @@ ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments
                 throw OptionError("Falta o valor de " + option);
             return arguments[++i];
         };
-        if (option == "--listen") {
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--listen") {
             const auto [address, port] = pair(value(), ':', option);
             options.address = address;
             options.port = number(port, option);
@@ -99,7 +126,7 @@ ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments
         } else if (option == "--delay") {
             script.delay = std::chrono::milliseconds(number(value(), option));
         } else {
-            throw OptionError("Opção desconhecida: " + option);
+            throw OptionError("Opção desconhecida: " + option + " (--help mostra as opções)");
         }
     }
     if (script.blockSize < 1)

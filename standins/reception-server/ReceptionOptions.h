@@ -18,7 +18,11 @@ struct ReceptionOptions {
     std::string address = "127.0.0.1";
     int port = 2001;
     ReceptionScript script;
+    bool help = false; // --help (or -h): print receptionUsage() and serve nothing
 };
+
+// What --help prints: every option with what it does.
+const char* receptionUsage();
 
 // Options (each may repeat where it makes sense):
 //   --listen 127.0.0.x:PORT     where to listen (default 127.0.0.1:2001)
@@ -36,6 +40,7 @@ struct ReceptionOptions {
 //   --drop-after K              close the connection on data packet K + 1
 //   --drop-mid-reply            ... after sending half of its reply
 //   --delay MS                  wait before every reply
+//   --help, -h                  print receptionUsage() and serve nothing
 // OptionError for anything else or a value that does not parse.
 ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments);
 

@@ -21,6 +21,10 @@ int main(int argc, char** argv)
     try {
         const standins::ReceptionOptions options =
             standins::parseReceptionOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << standins::receptionUsage();
+            return 0;
+        }
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
         standins::ReceptionServer server(options.address, options.port, options.script);

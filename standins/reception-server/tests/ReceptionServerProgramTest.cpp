@@ -78,6 +78,31 @@ TEST(ReceptionServerProgramTest, RefusesAddressesOutsideLoopbackAndUnknownOption
     }
 }
 
+TEST(ReceptionServerProgramTest, HelpListsEveryOptionTheParserTakes)
+{
+    QProcess process;
+    process.start(programPath(), {"--help"});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    // Each option with a value the parser accepts, so the list cannot leave one out unnoticed.
+    const std::vector<std::vector<std::string>> options = {
+        {"--listen", "127.0.0.1:1"}, {"--not-accepting"}, {"--busy"}, {"--status", "1=5"}, {"--default-status", "5"},
+        {"--block-size", "8"}, {"--fail", "ValidFile"}, {"--protocol", "3=x"}, {"--rename", "A=B"},
+        {"--form-status", "1"}, {"--invalid"}, {"--drop-after", "1"}, {"--drop-mid-reply"}, {"--delay", "1"},
+        {"--serve", "A=" + QString(programPath()).toStdString()}, {"--replicate", QString(programPath()).toStdString()},
+        {"-h"}};
+    for (const auto& option : options) {
+        EXPECT_NO_THROW(standins::parseReceptionOptions(option)) << option[0];
+        EXPECT_TRUE(help.contains(QString::fromStdString(option[0]))) << option[0] << " missing from:\n"
+                                                                       << help.toStdString();
+    }
+    QProcess unknown;
+    unknown.start(programPath(), {"--nada"});
+    ASSERT_TRUE(unknown.waitForFinished(5000));
+    EXPECT_TRUE(QString::fromUtf8(unknown.readAllStandardError()).contains("--help"));
+}
+
 TEST(ReceptionOptionsTest, OptionsFillTheScript)
 {
     const standins::ReceptionOptions options = standins::parseReceptionOptions(
