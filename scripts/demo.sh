@@ -34,9 +34,15 @@ rm -rf "$diskette"
 mkdir -p "$diskette"
 "$build/tools/demo-form" "$diskette/FORMULARIO.TXT"
 
+started=()
+stop_started() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+}
+trap stop_started EXIT
+
 "$build/bin/reception-server" --listen 127.0.0.1:2001 > "$server_log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+started+=("$server")
 for _ in $(seq 100); do
   grep -q "Escutando em" "$server_log" && break
   if ! kill -0 "$server" 2>/dev/null; then
@@ -57,7 +63,26 @@ In Brevane choose "A:" in the drive list, then "Enviar".
 TEXT
 
 if [ $use_xvfb -eq 1 ] && [ -z "${DISPLAY:-}" ]; then
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/brevane"
+  # Xvfb picks a free display and writes its number to the descriptor it is given.
+  display_file=$demo/xvfb.display
+  : > "$display_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$display_file" 2> "$demo/xvfb.log" &
+  started+=("$!")
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  number=$(tr -dc '0-9' < "$display_file")
+  if [ -z "$number" ]; then
+    echo "demo: Xvfb did not start:" >&2
+    cat "$demo/xvfb.log" >&2
+    exit 1
+  fi
+  cat <<TEXT
+Xvfb started on display :$number (screen 1280x1024); Brevane runs there, invisible, until you stop
+it with Ctrl+C. To look at it from another terminal: DISPLAY=:$number import -window root shot.png
+TEXT
+  DISPLAY=:$number QT_QPA_PLATFORM=xcb "$build/bin/brevane"
 else
   "$build/bin/brevane"
 fi
