@@ -19,14 +19,34 @@ namespace {
 QPainter::CompositionMode compositionFor(PenMode mode)
 {
     switch (mode) {
-    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
     case PenMode::Not: return QPainter::RasterOp_NotDestination;
     case PenMode::NotCopy: return QPainter::RasterOp_NotSource;
-    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case PenMode::MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case PenMode::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case PenMode::MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
     case PenMode::Merge: return QPainter::RasterOp_SourceOrDestination;
-    case PenMode::Copy: break;
+    case PenMode::NotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::NotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case PenMode::Black: case PenMode::White: case PenMode::Nop: case PenMode::Copy: break;
     }
     return QPainter::CompositionMode_SourceOver;
+}
+
+// The colour the pen draws with: black and white modes ignore the pen's own.
+QColor penColorFor(const GdiPen& pen)
+{
+    return pen.mode == PenMode::Black ? QColor(Qt::black) : pen.mode == PenMode::White ? QColor(Qt::white) : pen.color;
+}
+
+QBrush brushFor(const GdiBrush& brush)
+{
+    if (!brush.pattern.isNull())
+        return QBrush(brush.pattern);
+    return QBrush(brush.color, brush.hatch);
 }
 
 QRect toQRect(const GdiRect& r)
@@ -44,6 +64,15 @@ int radialAngle(const GdiRect& r, QPoint p)
     const double ry = std::max(1.0, r.height() / 2.0);
     const double radians = std::atan2((cy - p.y()) / ry, (p.x() - cx) / rx);
     return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
+}
+
+// Sixteenths of a degree counter-clockwise from `from` to `to`; equal angles go all the way round.
+int counterClockwiseSpan(int from, int to)
+{
+    int span = to - from;
+    while (span <= 0)
+        span += 360 * 16;
+    return span;
 }
 
 // The text as shown: "&" before a character marks it as the accelerator and "&&" shows one "&".
@@ -102,10 +131,10 @@ bool GdiCanvas::rasterOpsAvailable() const
 
 void GdiCanvas::applyPen()
 {
-    if (pen_.style == Qt::NoPen) {
+    if (pen_.style == Qt::NoPen || pen_.mode == PenMode::Nop) {
         painter_.setPen(Qt::NoPen);
     } else {
-        QPen pen(pen_.color, pen_.width <= 1 ? 0 : pen_.width, pen_.style, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(penColorFor(pen_), pen_.width <= 1 ? 0 : pen_.width, pen_.style, Qt::RoundCap, Qt::RoundJoin);
         painter_.setPen(pen);
     }
     painter_.setCompositionMode(rasterOpsAvailable() ? compositionFor(pen_.mode)
@@ -122,15 +151,13 @@ void GdiCanvas::applyBrush()
 {
     if (brush_.clear)
         painter_.setBrush(Qt::NoBrush);
-    else if (!brush_.pattern.isNull())
-        painter_.setBrush(QBrush(brush_.pattern));
     else
-        painter_.setBrush(brush_.color);
+        painter_.setBrush(brushFor(brush_));
 }
 
 void GdiCanvas::plotLine(QPoint from, QPoint to)
 {
-    if (from == to || pen_.style == Qt::NoPen)
+    if (from == to || pen_.style == Qt::NoPen || pen_.mode == PenMode::Nop)
         return;
     applyPen();
     if (pen_.width > 1 || pen_.style != Qt::SolidLine) {
@@ -189,10 +216,7 @@ void GdiCanvas::fillRect(const GdiRect& r)
     if (r.isEmpty())
         return;
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!brush_.pattern.isNull())
-        painter_.fillRect(toQRect(r), QBrush(brush_.pattern));
-    else
-        painter_.fillRect(toQRect(r), brush_.color);
+    painter_.fillRect(toQRect(r), brushFor(brush_));
 }
 
 void GdiCanvas::frameRect(const GdiRect& r, const QColor& color)
@@ -259,10 +283,92 @@ void GdiCanvas::arc(const GdiRect& r, QPoint start, QPoint end)
     applyPen();
     painter_.setBrush(Qt::NoBrush);
     const int from = radialAngle(r, start);
-    int span = radialAngle(r, end) - from;
-    while (span <= 0)
-        span += 360 * 16;
-    painter_.drawArc(QRect(r.left, r.top, r.width() - 1, r.height() - 1), from, span);
+    painter_.drawArc(QRect(r.left, r.top, r.width() - 1, r.height() - 1), from,
+                     counterClockwiseSpan(from, radialAngle(r, end)));
+}
+
+void GdiCanvas::chord(const GdiRect& r, QPoint start, QPoint end)
+{
+    if (r.isEmpty())
+        return;
+    applyBrush();
+    applyPen();
+    const int from = radialAngle(r, start);
+    painter_.drawChord(QRect(r.left, r.top, r.width() - 1, r.height() - 1), from,
+                       counterClockwiseSpan(from, radialAngle(r, end)));
+}
+
+void GdiCanvas::pie(const GdiRect& r, QPoint start, QPoint end)
+{
+    if (r.isEmpty())
+        return;
+    applyBrush();
+    applyPen();
+    const int from = radialAngle(r, start);
+    painter_.drawPie(QRect(r.left, r.top, r.width() - 1, r.height() - 1), from,
+                     counterClockwiseSpan(from, radialAngle(r, end)));
+}
+
+const QImage* GdiCanvas::image() const
+{
+    return dynamic_cast<const QImage*>(painter_.device());
+}
+
+// Scanline fill: the area is found on the image as it is, then painted span by span with the brush.
+void GdiCanvas::floodFill(int x, int y, const QColor& color, FloodFillStyle style)
+{
+    const QImage* target = image();
+    if (!target || !target->valid(x, y) || brush_.clear)
+        return;
+    const QRgb key = color.rgb() & 0xFFFFFF;
+    const auto inside = [&](int px, int py) {
+        const bool keyed = (target->pixel(px, py) & 0xFFFFFF) == key;
+        return style == FloodFillStyle::Surface ? keyed : !keyed;
+    };
+    if (!inside(x, y))
+        return;
+    const int width = target->width(), height = target->height();
+    std::vector<bool> taken(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto free = [&](int px, int py) {
+        return !taken[static_cast<std::size_t>(py) * width + px] && inside(px, py);
+    };
+    std::vector<QRect> spans;
+    std::vector<QPoint> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const QPoint seed = seeds.back();
+        seeds.pop_back();
+        if (!free(seed.x(), seed.y()))
+            continue;
+        int left = seed.x(), right = seed.x();
+        while (left > 0 && free(left - 1, seed.y()))
+            --left;
+        while (right + 1 < width && free(right + 1, seed.y()))
+            ++right;
+        for (int px = left; px <= right; ++px)
+            taken[static_cast<std::size_t>(seed.y()) * width + px] = true;
+        spans.emplace_back(left, seed.y(), right - left + 1, 1);
+        for (const int row : {seed.y() - 1, seed.y() + 1}) {
+            if (row < 0 || row >= height)
+                continue;
+            for (int px = left; px <= right; ++px)
+                if (free(px, row) && (px == left || !free(px - 1, row)))
+                    seeds.emplace_back(px, row);
+        }
+    }
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QBrush brush = brushFor(brush_);
+    for (const QRect& span : spans)
+        painter_.fillRect(span, brush);
+}
+
+void GdiCanvas::copyRect(const GdiRect& dest, const QImage& source, const GdiRect& part)
+{
+    if (dest.isEmpty() || part.isEmpty())
+        return;
+    // A copy within the target itself is read before it is written.
+    const QImage piece = source.copy(toQRect(part));
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(toQRect(dest), piece);
 }
 
 void GdiCanvas::frame3D(GdiRect& r, const QColor& topColor, const QColor& bottomColor, int width)

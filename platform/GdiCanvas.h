@@ -28,8 +28,17 @@ struct GdiRect {
     bool operator==(const GdiRect&) const = default;
 };
 
-// How the pen combines with what is already drawn; only raster targets honour modes other than Copy.
-enum class PenMode { Copy, Xor, Not, NotCopy, Mask, Merge };
+// How the pen (P) combines with what is already drawn (D), in the order of the Windows pen modes:
+// Black, White, Nop (nothing), not D, P, not P, P or not D, P and not D, not P or D, not P and D,
+// P or D, not (P or D), P and D, not (P and D), P xor D, not (P xor D). Only raster targets honour
+// the modes that read D; others draw those as Copy.
+enum class PenMode {
+    Black, White, Nop, Not, Copy, NotCopy, MergePenNot, MaskPenNot, MergeNotPen, MaskNotPen,
+    Merge, NotMerge, Mask, NotMask, Xor, NotXor
+};
+
+// How a flood fill finds its area: the pixels of the colour, or everything up to a border of it.
+enum class FloodFillStyle { Surface = 0, Border = 1 };
 
 // Text layout flags with the values of the Windows text drawing call.
 enum DrawTextFlag : unsigned {
@@ -58,6 +67,7 @@ struct GdiBrush {
     QColor color = Qt::white;
     bool clear = false;
     QImage pattern; // tiled instead of the colour when not null
+    Qt::BrushStyle hatch = Qt::SolidPattern; // hatched lines of the colour on what is there
 };
 
 class GdiCanvas {
@@ -92,6 +102,17 @@ public:
     // Counter-clockwise from where the line from the centre to `start` meets the ellipse to
     // where the line to `end` meets it; equal points draw the whole ellipse.
     void arc(const GdiRect& r, QPoint start, QPoint end);
+    // The arc's ends joined by a line, and the shape filled with the brush.
+    void chord(const GdiRect& r, QPoint start, QPoint end);
+    // The arc's ends joined to the centre, and the shape filled with the brush.
+    void pie(const GdiRect& r, QPoint start, QPoint end);
+    // Fills with the brush the area around (x, y): its pixels of `color` (Surface), or all pixels
+    // up to a border of `color` (Border). Only raster targets can be read: elsewhere nothing happens.
+    void floodFill(int x, int y, const QColor& color, FloodFillStyle style);
+    // Copies the part `source` of a raster image onto `dest`, stretched to fit.
+    void copyRect(const GdiRect& dest, const QImage& image, const GdiRect& source);
+    // The image this canvas draws on; null when the target is not a raster image.
+    const QImage* image() const;
     // Top and left edges in `topColor`, bottom and right in `bottomColor`, `width` pixels thick,
     // just inside `r`; `r` then shrinks by `width`.
     void frame3D(GdiRect& r, const QColor& topColor, const QColor& bottomColor, int width);

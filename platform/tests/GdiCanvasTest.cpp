@@ -2,6 +2,7 @@
 #include "platform/GdiCanvas.h"
 
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::GdiCanvas;
@@ -246,4 +247,168 @@ TEST(GdiCanvas, FocusRectDotsEveryOtherPixelFromTheCorner)
     EXPECT_EQ(s.blackCount(), 5);
     for (QPoint dot : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(2, 2), QPoint(3, 1)})
         EXPECT_TRUE(s.black(dot.x(), dot.y())) << dot.x() << "," << dot.y();
+}
+
+TEST(GdiCanvas, EveryPenModeCombinesPenAndPageBitByBit)
+{
+    // Each mode's result worked out on the 24-bit colour values.
+    using F = std::function<std::uint32_t(std::uint32_t, std::uint32_t)>;
+    const std::uint32_t pen = 0x3C5AA5, page = 0x0FF00F;
+    const F modes[] = {
+        [](auto, auto) { return 0x000000u; },      [](auto, auto) { return 0xFFFFFFu; },
+        [](auto, auto d) { return d; },            [](auto, auto d) { return ~d; },
+        [](auto p, auto) { return p; },            [](auto p, auto) { return ~p; },
+        [](auto p, auto d) { return p | ~d; },     [](auto p, auto d) { return p & ~d; },
+        [](auto p, auto d) { return ~p | d; },     [](auto p, auto d) { return ~p & d; },
+        [](auto p, auto d) { return p | d; },      [](auto p, auto d) { return ~(p | d); },
+        [](auto p, auto d) { return p & d; },      [](auto p, auto d) { return ~(p & d); },
+        [](auto p, auto d) { return p ^ d; },      [](auto p, auto d) { return ~(p ^ d); },
+    };
+    for (int mode = 0; mode < 16; ++mode) {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(page));
+        {
+            QPainter p(&image);
+            GdiCanvas c(p);
+            c.pen().color = QColor::fromRgb(pen);
+            c.pen().mode = static_cast<platform::PenMode>(mode);
+            c.moveTo(0, 1);
+            c.lineTo(8, 1);
+        }
+        EXPECT_EQ(image.pixel(3, 1) & 0xFFFFFF, modes[mode](pen, page) & 0xFFFFFF) << "mode " << mode;
+        EXPECT_EQ(image.pixel(3, 2) & 0xFFFFFF, page) << "mode " << mode;
+    }
+}
+
+TEST(GdiCanvas, HatchedBrushesDrawLinesNotASolidFill)
+{
+    // The hatch's lines of ink, by what repeats along a row and down a column of the 8-pixel pattern.
+    const struct {
+        Qt::BrushStyle hatch;
+        bool rowsAlike; // a row is all ink or all paper
+        bool columnsAlike;
+        bool diagonal; // (x, y) and (x + 1, y + 1) alike
+    } rows[] = {
+        {Qt::HorPattern, true, false, false},     {Qt::VerPattern, false, true, false},
+        {Qt::FDiagPattern, false, false, true},   {Qt::CrossPattern, false, false, false},
+        {Qt::DiagCrossPattern, false, false, false},
+    };
+    for (const auto& row : rows) {
+        Surface s;
+        {
+            QPainter p(&s.image);
+            GdiCanvas c(p);
+            c.brush().color = Qt::black;
+            c.brush().hatch = row.hatch;
+            c.fillRect({0, 0, 16, 16});
+        }
+        const int ink = s.blackCount();
+        EXPECT_GT(ink, 16) << row.hatch;
+        EXPECT_LT(ink, 16 * 16 / 2) << row.hatch;
+        bool rowsAlike = true, columnsAlike = true, diagonal = true;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 15; ++x) {
+                rowsAlike = rowsAlike && s.black(x, y) == s.black(x + 1, y);
+                columnsAlike = columnsAlike && s.black(x, y) == s.black(x, y + 1);
+                diagonal = diagonal && s.black(x, y) == s.black(x + 1, y + 1);
+            }
+        EXPECT_EQ(rowsAlike, row.rowsAlike) << row.hatch;
+        EXPECT_EQ(columnsAlike, row.columnsAlike) << row.hatch;
+        EXPECT_EQ(diagonal, row.diagonal) << row.hatch;
+        EXPECT_FALSE(s.black(16, 16)) << row.hatch;
+    }
+}
+
+TEST(GdiCanvas, ChordAndPieFillTheirPartOfTheEllipse)
+{
+    // A circle from (0, 0) to (20, 20), the upper half from its right point to its left one.
+    for (const bool pie : {false, true}) {
+        Surface s;
+        {
+            QPainter p(&s.image);
+            GdiCanvas c(p);
+            c.brush().color = Qt::black;
+            c.pen().color = Qt::black;
+            if (pie)
+                c.pie({0, 0, 20, 20}, {20, 10}, {0, 10});
+            else
+                c.chord({0, 0, 20, 20}, {20, 10}, {0, 10});
+        }
+        EXPECT_TRUE(s.black(10, 3)) << pie;
+        EXPECT_TRUE(s.black(10, 8)) << pie;
+        EXPECT_FALSE(s.black(10, 15)) << pie;
+        EXPECT_FALSE(s.black(1, 1)) << pie;
+    }
+    // A quarter pie reaches the centre; the chord of the same quarter leaves it out.
+    for (const bool pie : {false, true}) {
+        Surface s;
+        {
+            QPainter p(&s.image);
+            GdiCanvas c(p);
+            c.brush().color = Qt::black;
+            c.pen().color = Qt::black;
+            if (pie)
+                c.pie({0, 0, 20, 20}, {20, 10}, {10, 0});
+            else
+                c.chord({0, 0, 20, 20}, {20, 10}, {10, 0});
+        }
+        EXPECT_EQ(s.black(11, 8), pie);
+        EXPECT_FALSE(s.black(5, 5)) << pie;
+    }
+}
+
+TEST(GdiCanvas, FloodFillFindsTheSurfaceOrTheBorder)
+{
+    // A black ring around a white hole, with a red dot inside the hole.
+    const auto ring = [](Surface& s) {
+        QPainter p(&s.image);
+        p.fillRect(4, 4, 12, 12, Qt::black);
+        p.fillRect(6, 6, 8, 8, Qt::white);
+        p.fillRect(9, 9, 1, 1, Qt::red);
+    };
+    const QRgb blue = qRgb(0, 0, 255);
+    {
+        Surface s;
+        ring(s);
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.brush().color = Qt::blue;
+        c.floodFill(7, 7, Qt::white, platform::FloodFillStyle::Surface);
+        p.end();
+        EXPECT_EQ(s.image.pixel(7, 7), blue);
+        EXPECT_EQ(s.image.pixel(13, 13), blue);
+        EXPECT_EQ(s.image.pixel(9, 9), qRgb(255, 0, 0)) << "another colour is not the surface";
+        EXPECT_EQ(s.image.pixel(1, 1), qRgb(255, 255, 255)) << "the ring keeps the outside apart";
+    }
+    {
+        Surface s;
+        ring(s);
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.brush().color = Qt::blue;
+        c.floodFill(7, 7, Qt::black, platform::FloodFillStyle::Border);
+        p.end();
+        EXPECT_EQ(s.image.pixel(9, 9), blue) << "everything up to the border";
+        EXPECT_EQ(s.image.pixel(5, 5), qRgb(0, 0, 0));
+        EXPECT_EQ(s.image.pixel(1, 1), qRgb(255, 255, 255));
+    }
+}
+
+TEST(GdiCanvas, CopyRectStretchesAPartOfAnImage)
+{
+    Surface s;
+    QImage source(4, 4, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    source.setPixel(1, 1, qRgb(0, 0, 0));
+    {
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.copyRect({10, 10, 14, 14}, source, {1, 1, 3, 3}); // each source pixel becomes 2 x 2
+        ASSERT_NE(c.image(), nullptr);
+        c.copyRect({0, 0, 4, 4}, *c.image(), {10, 10, 14, 14}); // from the target itself
+    }
+    EXPECT_TRUE(s.black(10, 10) && s.black(11, 11));
+    EXPECT_FALSE(s.black(12, 12));
+    EXPECT_TRUE(s.black(0, 0) && s.black(1, 1));
+    EXPECT_FALSE(s.black(2, 2));
 }
