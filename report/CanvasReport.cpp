@@ -7,6 +7,7 @@
 #include "foundation/ColorUtils.h"
 
 #include <QFontMetrics>
+#include <QIODevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@ namespace report {
 namespace {
 
 enum TextAlignment { AlignLeft = 0, AlignRight = 2, AlignCenter = 6 };
+
+// Raw printer data goes out as one block of at most this many bytes, or a stream in blocks of the second.
+constexpr std::size_t MaxPassThrough = 255;
+constexpr std::int64_t PassThroughBlock = 4096;
 
 // Damaged streams and careless callers may pass any number; positions beyond this many inches
 // are clamped so that every conversion to device pixels stays a plain integer.
@@ -199,12 +204,79 @@ void TCanvasReport::Polyline(const std::vector<QPointF>& points)
         GetCanvas().polyline(DevicePoints(points));
 }
 
-void TCanvasReport::Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+template <typename Shape>
+void TCanvasReport::ArcShape(const std::array<double, 8>& p, Shape shape)
 {
     if (!Drawing())
         return;
-    const QPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
-    GetCanvas().arc({a.x(), a.y(), b.x(), b.y()}, DevicePoint(x3, y3), DevicePoint(x4, y4));
+    const QPoint a = DevicePoint(p[0], p[1]), b = DevicePoint(p[2], p[3]);
+    shape(GetCanvas(), platform::GdiRect{a.x(), a.y(), b.x(), b.y()}, DevicePoint(p[4], p[5]), DevicePoint(p[6], p[7]));
+}
+
+void TCanvasReport::Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    ArcShape({x1, y1, x2, y2, x3, y3, x4, y4},
+             [](platform::GdiCanvas& c, const platform::GdiRect& r, QPoint s, QPoint e) { c.arc(r, s, e); });
+}
+
+void TCanvasReport::Chord(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    ArcShape({x1, y1, x2, y2, x3, y3, x4, y4},
+             [](platform::GdiCanvas& c, const platform::GdiRect& r, QPoint s, QPoint e) { c.chord(r, s, e); });
+}
+
+void TCanvasReport::Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    ArcShape({x1, y1, x2, y2, x3, y3, x4, y4},
+             [](platform::GdiCanvas& c, const platform::GdiRect& r, QPoint s, QPoint e) { c.pie(r, s, e); });
+}
+
+void TCanvasReport::CopyRect(const platform::GdiRect& dest, platform::GdiCanvas& canvas, const platform::GdiRect& source)
+{
+    if (!Drawing())
+        return;
+    if (const QImage* image = canvas.image())
+        GetCanvas().copyRect(dest, *image, source);
+}
+
+void TCanvasReport::FloodFill(double x, double y, TColor color, int fillStyle)
+{
+    if (!Drawing())
+        return;
+    const QPoint at = DevicePoint(x, y);
+    GetCanvas().floodFill(at.x(), at.y(), foundation::ToQColor(color),
+                          fillStyle == 1 ? platform::FloodFillStyle::Border : platform::FloodFillStyle::Surface);
+}
+
+// ---- raw printer data ----
+
+void TCanvasReport::PrintData(const std::string& bytes)
+{
+    if (Drawing())
+        PassThrough(bytes.substr(0, MaxPassThrough));
+}
+
+void TCanvasReport::PrintDataStream(QIODevice& stream, std::int64_t size)
+{
+    if (!Drawing())
+        return;
+    std::int64_t left = size > 0 ? size : stream.size() - stream.pos();
+    while (left > 0) {
+        const QByteArray block = stream.read(std::min<std::int64_t>(left, PassThroughBlock));
+        if (block.isEmpty())
+            break;
+        PassThrough(block.toStdString());
+        left -= block.size();
+    }
+}
+
+// Only a job takes the bytes: a preview has none and sends nothing.
+void TCanvasReport::PassThrough(const std::string& bytes)
+{
+    TPrintDevice& device = Device();
+    if (!device.Printing() || bytes.empty() || device.PassThrough(bytes) || !StatusLabel)
+        return;
+    StatusLabel->SetCaption("Printer data dropped: " + GetDeviceName() + " takes no raw data.");
 }
 
 void TCanvasReport::FillRect(const platform::GdiRect& rect)
@@ -315,7 +387,7 @@ void TCanvasReport::PrintAligned(const std::string& text, int alignment, double 
 {
     if (!Drawing())
         return;
-    if (text.find(FormatBlockStart) == std::string::npos)
+    if (IgnoreFormatCodes || text.find(FormatBlockStart) == std::string::npos)
         TextOutAligned(text, alignment, x);
     else
         PrintFormatted(text, alignment, x);

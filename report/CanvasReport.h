@@ -4,6 +4,7 @@
 #include "ReportBase.h"
 
 #include <QPoint>
+#include <array>
 #include <string>
 
 namespace report {
@@ -27,6 +28,16 @@ public:
     void Polygon(const std::vector<QPointF>& points) override;
     void Polyline(const std::vector<QPointF>& points) override;
     void Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void Chord(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    // Only a raster canvas can be read: from any other nothing is copied.
+    void CopyRect(const platform::GdiRect& dest, platform::GdiCanvas& canvas, const platform::GdiRect& source) override;
+    // Raster targets only (a preview page, an image); on a printer's PDF spool nothing is filled.
+    void FloodFill(double x, double y, TColor color, int fillStyle) override;
+    // Raw bytes for the printer's job, whatever canvas the report draws on; a printer that takes
+    // none (the PDF printer) drops them and the status says so.
+    void PrintData(const std::string& bytes) override;
+    void PrintDataStream(QIODevice& stream, std::int64_t size) override;
     void FillRect(const platform::GdiRect& rect) override;
     void FrameRect(const platform::GdiRect& rect) override;
     void DrawFocusRect(const platform::GdiRect& rect) override;
@@ -61,6 +72,10 @@ protected:
     bool Drawing() const;
 
 private:
+    // The four points of an arc, chord or pie converted, and the shape drawn.
+    template <typename Shape>
+    void ArcShape(const std::array<double, 8>& points, Shape shape);
+    void PassThrough(const std::string& bytes);
     void PrintAligned(const std::string& text, int alignment, double x);
     void PrintFormatted(const std::string& text, int alignment, double x);
 };

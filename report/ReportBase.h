@@ -7,6 +7,7 @@
 #include "platform/GdiCanvas.h"
 
 #include <QFont>
+#include <QIODevice>
 #include <QImage>
 #include <QPointF>
 #include <cstdint>
@@ -373,8 +374,10 @@ public:
     {
         RaiseReportError("Abstract method called.");
     }
-    // Bytes passed to the output unchanged.
+    // Bytes passed to the output unchanged: raw printer data on the canvas outputs, at most 255.
     virtual void PrintData(const std::string&) { RaiseReportError("Abstract method called."); }
+    // `size` bytes of the stream from its position (0: the rest), as PrintData in blocks of 4096.
+    virtual void PrintDataStream(QIODevice&, std::int64_t) { RaiseReportError("Abstract method called."); }
     // Drawing only the canvas outputs supply (the base raises "Abstract method called."): the arc
     // of the ellipse in the first two corners from its meeting with the line to the third point
     // counter-clockwise to the fourth, points in user units; Draw at a point in user units; the
@@ -383,6 +386,23 @@ public:
     {
         RaiseReportError("Abstract method called.");
     }
+    // The arc's ends joined by a line (Chord) or to the centre (Pie), filled with the brush.
+    virtual void Chord(double, double, double, double, double, double, double, double)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    virtual void Pie(double, double, double, double, double, double, double, double)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    // The source part of another canvas (a raster one) onto the destination, in device pixels.
+    virtual void CopyRect(const platform::GdiRect&, platform::GdiCanvas&, const platform::GdiRect&)
+    {
+        RaiseReportError("Abstract method called.");
+    }
+    // Fills with the brush around the point (user units) the area of the colour (style 0,
+    // surface) or up to a border of it (style 1).
+    virtual void FloodFill(double, double, TColor, int) { RaiseReportError("Abstract method called."); }
     virtual void FillRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
     virtual void FrameRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
     virtual void DrawFocusRect(const platform::GdiRect&) { RaiseReportError("Abstract method called."); }
@@ -507,6 +527,8 @@ public:
     TLineHeightMethod LineHeightMethod = lhmLinesPerInch;
     TColor ShadeColor = 0;
     TColor ShadePenColor = 0;
+    // Text output takes format blocks as plain text (set by the report system).
+    bool IgnoreFormatCodes = false;
     TTitleString Title = "VeveviVevidev Report";
     double ZoomPercent = 100;
     double PaperWidth = 8.5, PaperHeight = 11; // inches, used when no printer is installed

@@ -22,15 +22,22 @@ Qt::PenStyle canvasPenStyle(TPenStyle style)
     }
 }
 
+// The canvas lists the modes in the report's order.
 platform::PenMode canvasPenMode(TPenMode mode)
 {
-    switch (mode) {
-    case pmXor: return platform::PenMode::Xor;
-    case pmNot: return platform::PenMode::Not;
-    case pmNotCopy: return platform::PenMode::NotCopy;
-    case pmMask: return platform::PenMode::Mask;
-    case pmMerge: return platform::PenMode::Merge;
-    default: return platform::PenMode::Copy;
+    return mode <= pmNotXor ? static_cast<platform::PenMode>(mode) : platform::PenMode::Copy;
+}
+
+Qt::BrushStyle canvasHatch(TBrushStyle style)
+{
+    switch (style) {
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
     }
 }
 
@@ -219,7 +226,6 @@ void TBaseReport::SetBrush(TColor color, TBrushStyle style, const QImage* bitmap
     ApplyBrush(brush);
 }
 
-// Hatched styles are filled solid: the canvas knows only solid, clear and bitmap brushes.
 void TBaseReport::ApplyBrush(const TReportBrush& brush)
 {
     brush_ = brush;
@@ -227,6 +233,7 @@ void TBaseReport::ApplyBrush(const TReportBrush& brush)
     canvasBrush.color = foundation::ToQColor(brush.Color);
     canvasBrush.clear = brush.Style == bsClear;
     canvasBrush.pattern = brush.Bitmap;
+    canvasBrush.hatch = canvasHatch(brush.Style);
 }
 
 bool TBaseReport::CheckPenPosition(double x, double y)

@@ -333,6 +333,12 @@ void TPrintDevice::Abort()
     EndDoc();
 }
 
+bool TPrintDevice::PassThrough(const std::string& bytes)
+{
+    RequirePrinting();
+    return job_ && job_->passThrough(bytes);
+}
+
 const PrinterCapabilities& TPrintDevice::Capabilities()
 {
     static const PrinterCapabilities none;

@@ -77,6 +77,8 @@ public:
     void NewPage(bool startNext);
     void EndDoc();
     void Abort();
+    // Raw bytes into the open job; false when the printer takes none.
+    bool PassThrough(const std::string& bytes);
     void ResetDevice(bool force);
 
     const std::vector<NamedNumber>& GetBins();

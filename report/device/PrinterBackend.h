@@ -112,6 +112,8 @@ public:
     virtual void finish() = 0;
     // Closes the job and throws its output away.
     virtual void cancel() = 0;
+    // Bytes for the printer itself, passed on unfiltered; false when this printer takes none.
+    virtual bool passThrough(const std::string&) { return false; }
 };
 
 struct JobInfo {

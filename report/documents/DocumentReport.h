@@ -24,6 +24,20 @@ public:
     // Text is measured on a screen-like canvas of our own: there is no page to draw on.
     platform::GdiCanvas& GetCanvas() override;
 
+    // Drawing a document has no place for does nothing.
+    void Arc(double, double, double, double, double, double, double, double) override {}
+    void Chord(double, double, double, double, double, double, double, double) override {}
+    void Pie(double, double, double, double, double, double, double, double) override {}
+    void CopyRect(const platform::GdiRect&, platform::GdiCanvas&, const platform::GdiRect&) override {}
+    void FloodFill(double, double, TColor, int) override {}
+    void FillRect(const platform::GdiRect&) override {}
+    void FrameRect(const platform::GdiRect&) override {}
+    void DrawFocusRect(const platform::GdiRect&) override {}
+    void Draw(double, double, const QImage&) override {}
+    void StretchDraw(const platform::GdiRect&, const QImage&) override {}
+    void BrushCopy(const platform::GdiRect&, const QImage&, const platform::GdiRect&, TColor) override {}
+    void PrintDataStream(QIODevice&, std::int64_t) override {}
+
     std::string FileName;
     TStreamMode StreamMode = smMemory;
     QIODevice* Stream = nullptr; // the caller's output for smUser

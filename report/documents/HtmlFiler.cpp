@@ -117,7 +117,7 @@ void THTMLFiler::WriteFontClose()
 // Format blocks in the text change the font between runs instead of showing as characters.
 void THTMLFiler::WriteRun(const std::string& html)
 {
-    if (html.find(FormatBlockStart) == std::string::npos) {
+    if (IgnoreFormatCodes || html.find(FormatBlockStart) == std::string::npos) {
         WriteFontOpen();
         WriteRaw(html);
         WriteFontClose();

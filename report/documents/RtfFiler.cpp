@@ -265,7 +265,7 @@ void TRTFFiler::WriteFontRun()
 
 void TRTFFiler::WriteText(const std::string& text)
 {
-    if (text.find(FormatBlockStart) == std::string::npos) {
+    if (IgnoreFormatCodes || text.find(FormatBlockStart) == std::string::npos) {
         WriteFontRun();
         WriteRaw(escaped(text));
         return;

@@ -4,6 +4,7 @@
 #include "platform/GdiCanvas.h"
 #include "platform/PictureFormats.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
 #include <QPicture>
@@ -91,6 +92,20 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
     const auto p = [&](std::size_t i) { return QPointF(c.Points[i].X, c.Points[i].Y); };
     switch (c.Code) {
     case scArc: Arc(p(0).x(), p(0).y(), p(1).x(), p(1).y(), p(2).x(), p(2).y(), p(3).x(), p(3).y()); break;
+    case scChord: Chord(p(0).x(), p(0).y(), p(1).x(), p(1).y(), p(2).x(), p(2).y(), p(3).x(), p(3).y()); break;
+    case scPie: Pie(p(0).x(), p(0).y(), p(1).x(), p(1).y(), p(2).x(), p(2).y(), p(3).x(), p(3).y()); break;
+    // The recorded source canvas means nothing here: the part is copied within the page.
+    case scCopyRect: CopyRect(DeviceRect(c.Rects[0]), GetCanvas(), DeviceRect(c.Rects[1])); break;
+    case scFloodFill: FloodFill(p(0).x(), p(0).y(), static_cast<TColor>(c.Longs[0]), c.Longs[1]); break;
+    // Raw printer data goes on as recorded: neither converted nor expanded.
+    case scPrintData: PrintData(c.Texts[0]); break;
+    case scPrintDataStream: {
+        QByteArray bytes = QByteArray::fromStdString(c.Data);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PrintDataStream(buffer, bytes.size());
+        break;
+    }
     case scBrushCopy:
         BrushCopy(DeviceRect(c.Rects[0]), DecodeGraphic(c.Graphics[0]), DeviceRect(c.Rects[1]),
                   static_cast<TColor>(c.Longs[0]));
@@ -124,10 +139,7 @@ void TFilePrinter::CarryDrawing(const TStreamCommand& c)
     case scShadeRect: ShadeRect(p(0).x(), p(0).y(), p(1).x(), p(1).y()); break;
     case scRoundRect: RoundRect(p(0).x(), p(0).y(), p(1).x(), p(1).y(), c.Singles[0], c.Singles[1]); break;
     case scStretchDraw: StretchDraw(DeviceRect(c.Rects[0]), DecodeGraphic(c.Graphics[0])); break;
-    default:
-        // Chords, pies and flood fills have no counterpart on the canvas; copies from another
-        // canvas and raw printer data have no meaning once recorded.
-        break;
+    default: break;
     }
 }
 

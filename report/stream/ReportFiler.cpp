@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t BufferSize = 16384;
 // Where a page record's forward link lies after the record's code byte and back link.
 constexpr std::int32_t ForwardLinkOffset = 5;
+// The most raw printer data one PrintData sends.
+constexpr std::size_t MaxPassThrough = 255;
 
 enum TextAlignment { taLeft, taCenter, taRight };
 
@@ -239,7 +241,7 @@ void TReportFiler::PatchLong(std::int32_t position, std::int32_t value)
 void TReportFiler::WriteFileHeader()
 {
     TStreamHeader header;
-    header.Title = platform::utf8ToCp1252(Title);
+    header.Title = platform::utf8ToCp1252(Title).substr(0, TitleStringLength);
     header.FirstPage = static_cast<std::uint16_t>(FirstPage);
     header.LastPage = static_cast<std::uint16_t>(LastPage);
     header.PageWidth = UnitsToInchesX(GetPageWidth());
@@ -629,13 +631,133 @@ void TReportFiler::ShadeRect(double x1, double y1, double x2, double y2)
     platform::processPendingEvents();
 }
 
-void TReportFiler::Rectangle(double x1, double y1, double x2, double y2)
+void TReportFiler::RecordPoints(std::uint8_t code, std::initializer_list<double> coordinates)
 {
     if (!BeginCommand())
         return;
-    buffer_.WriteByte(scRectangle);
+    buffer_.WriteByte(code);
+    for (auto c = coordinates.begin(); c + 1 < coordinates.end(); c += 2)
+        WriteXY(c[0], c[1]);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::WriteRect(const platform::GdiRect& rect)
+{
+    WriteXY(DeviceToUnitsX(rect.left), DeviceToUnitsY(rect.top));
+    WriteXY(DeviceToUnitsX(rect.right), DeviceToUnitsY(rect.bottom));
+}
+
+void TReportFiler::RecordRect(std::uint8_t code, const platform::GdiRect& rect)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(code);
+    WriteRect(rect);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::Rectangle(double x1, double y1, double x2, double y2)
+{
+    RecordPoints(scRectangle, {x1, y1, x2, y2});
+}
+
+void TReportFiler::Ellipse(double x1, double y1, double x2, double y2)
+{
+    RecordPoints(scEllipse, {x1, y1, x2, y2});
+}
+
+void TReportFiler::RoundRect(double x1, double y1, double x2, double y2, double width, double height)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scRoundRect);
     WriteXY(x1, y1);
     WriteXY(x2, y2);
+    buffer_.WriteSingle(width);
+    buffer_.WriteSingle(height);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    RecordPoints(scArc, {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TReportFiler::Chord(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    RecordPoints(scChord, {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TReportFiler::Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    RecordPoints(scPie, {x1, y1, x2, y2, x3, y3, x4, y4});
+}
+
+void TReportFiler::FillRect(const platform::GdiRect& rect)
+{
+    RecordRect(scFillRect, rect);
+}
+
+void TReportFiler::FrameRect(const platform::GdiRect& rect)
+{
+    RecordRect(scFrameRect, rect);
+}
+
+void TReportFiler::DrawFocusRect(const platform::GdiRect& rect)
+{
+    RecordRect(scDrawFocusRect, rect);
+}
+
+void TReportFiler::TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scTextRect);
+    WriteRect(clip);
+    WriteXY(x, y);
+    buffer_.WriteText(platform::utf8ToCp1252(text));
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::FloodFill(double x, double y, TColor color, int fillStyle)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scFloodFill);
+    WriteXY(x, y);
+    buffer_.WriteLong(static_cast<std::int32_t>(color));
+    buffer_.WriteLong(fillStyle);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::CopyRect(const platform::GdiRect&, platform::GdiCanvas&, const platform::GdiRect&)
+{
+    RaiseReportError("CopyRect() not supported in file mode.");
+}
+
+void TReportFiler::PrintData(const std::string& bytes)
+{
+    if (!BeginCommand())
+        return;
+    buffer_.WriteByte(scPrintData);
+    buffer_.WriteText(bytes.substr(0, MaxPassThrough));
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::PrintDataStream(QIODevice& stream, std::int64_t size)
+{
+    if (!BeginCommand())
+        return;
+    const QByteArray bytes = stream.read(size > 0 ? size : stream.size() - stream.pos());
+    buffer_.WriteByte(scPrintDataStream);
+    buffer_.WriteLong(static_cast<std::int32_t>(bytes.size()));
+    buffer_.WriteBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     EndCommand();
     platform::processPendingEvents();
 }
@@ -749,6 +871,42 @@ void TReportFiler::PrintBitmapRect(double x1, double y1, double x2, double y2, c
     WriteGraphic(gkBitmap, BitmapBytes(bitmap));
     WriteXY(x1, y1);
     WriteXY(x2, y2);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::Draw(double x, double y, const QImage& graphic)
+{
+    if (!BeginGraphicCommand())
+        return;
+    buffer_.WriteByte(scDraw);
+    WriteGraphic(gkBitmap, BitmapBytes(graphic));
+    WriteXY(x, y);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::StretchDraw(const platform::GdiRect& rect, const QImage& graphic)
+{
+    if (!BeginGraphicCommand())
+        return;
+    buffer_.WriteByte(scStretchDraw);
+    WriteGraphic(gkBitmap, BitmapBytes(graphic));
+    WriteRect(rect);
+    EndCommand();
+    platform::processPendingEvents();
+}
+
+void TReportFiler::BrushCopy(const platform::GdiRect& target, const QImage& bitmap, const platform::GdiRect& source,
+                             TColor replaced)
+{
+    if (!BeginGraphicCommand())
+        return;
+    buffer_.WriteByte(scBrushCopy);
+    WriteGraphic(gkBitmap, BitmapBytes(bitmap));
+    WriteRect(target);
+    WriteRect(source);
+    buffer_.WriteLong(static_cast<std::int32_t>(replaced));
     EndCommand();
     platform::processPendingEvents();
 }

@@ -61,6 +61,26 @@ public:
     // An empty list of points is refused.
     void Polygon(const std::vector<QPointF>& points) override;
     void Polyline(const std::vector<QPointF>& points) override;
+    void Ellipse(double x1, double y1, double x2, double y2) override;
+    // Corner sizes in inches, recorded without the origin.
+    void RoundRect(double x1, double y1, double x2, double y2, double width, double height) override;
+    void Arc(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void Chord(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void TextRect(const platform::GdiRect& clip, double x, double y, const std::string& text) override;
+    void Draw(double x, double y, const QImage& graphic) override;
+    void StretchDraw(const platform::GdiRect& rect, const QImage& graphic) override;
+    void BrushCopy(const platform::GdiRect& target, const QImage& bitmap, const platform::GdiRect& source,
+                   TColor replaced) override;
+    void FillRect(const platform::GdiRect& rect) override;
+    void FrameRect(const platform::GdiRect& rect) override;
+    void DrawFocusRect(const platform::GdiRect& rect) override;
+    void FloodFill(double x, double y, TColor color, int fillStyle) override;
+    // Another canvas has no meaning in a stream: refused.
+    void CopyRect(const platform::GdiRect& dest, platform::GdiCanvas& canvas, const platform::GdiRect& source) override;
+    // Raw bytes, unconverted; only the 255 a printer is ever sent are kept.
+    void PrintData(const std::string& bytes) override;
+    void PrintDataStream(QIODevice& stream, std::int64_t size) override;
     void PrintBitmap(double x, double y, double factorX, double factorY, const QImage& bitmap) override;
     void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap) override;
     // Slot i takes the graphic written last; after ReuseGraphic(i) the next graphic refers to it.
@@ -106,6 +126,11 @@ private:
     bool BeginGraphicCommand();
     void EndCommand();
     void WriteXY(double x, double y);
+    // A rectangle in device pixels, as its two corners in inches.
+    void WriteRect(const platform::GdiRect& rect);
+    // One command of a code and the points that follow it (user units).
+    void RecordPoints(std::uint8_t code, std::initializer_list<double> coordinates);
+    void RecordRect(std::uint8_t code, const platform::GdiRect& rect);
     void WritePoints(std::uint8_t code, const std::vector<QPointF>& points);
     void RecordText(std::uint8_t code, const std::string& text, double x);
     bool RecordAsBlock(const std::string& text, double x, int alignment);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -203,6 +204,54 @@ TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
         EXPECT_EQ(InkOf(page, {0, 0, 90, 90}), c.ink) << c.name;
         EXPECT_EQ(InkOf(page, {90, 90, 60, 60}), QRect(QPoint(100, 100), QPoint(110, 110))) << c.name;
     }
+}
+
+TEST_F(CanvasReportTest, EveryPenModeAndHatchedBrushesOnThePage)
+{
+    // Line n, in pen mode n, crosses a band of one colour: the result is the pen's and the band's
+    // 24-bit values combined as the mode says.
+    const std::uint32_t pen = 0x3C5AA5, band = 0x0FF00F; // RGB
+    const auto bgr = [](std::uint32_t rgb) {
+        return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+    };
+    const std::function<std::uint32_t(std::uint32_t, std::uint32_t)> modes[] = {
+        [](auto, auto) { return 0u; },          [](auto, auto) { return ~0u; },
+        [](auto, auto d) { return d; },         [](auto, auto d) { return ~d; },
+        [](auto p, auto) { return p; },         [](auto p, auto) { return ~p; },
+        [](auto p, auto d) { return p | ~d; },  [](auto p, auto d) { return p & ~d; },
+        [](auto p, auto d) { return ~p | d; },  [](auto p, auto d) { return ~p & d; },
+        [](auto p, auto d) { return p | d; },   [](auto p, auto d) { return ~(p | d); },
+        [](auto p, auto d) { return p & d; },   [](auto p, auto d) { return ~(p & d); },
+        [](auto p, auto d) { return p ^ d; },   [](auto p, auto d) { return ~(p ^ d); },
+    };
+    const QImage page = draw([&](TVeveviVevidev& r) {
+        r.SetPen(bgr(band), psClear, 1, pmCopy);
+        r.SetBrush(bgr(band), bsSolid, nullptr);
+        r.ShadeRect(0, 0, 2, 0.5);
+        for (int mode = 0; mode < 16; ++mode) {
+            r.SetPen(bgr(pen), psSolid, 1, static_cast<TPenMode>(mode));
+            r.MoveTo(0.1, 0.1 + mode * 0.02);
+            r.LineTo(1.9, 0.2 + mode * 0.02); // slanted, so drawn at once
+        }
+        r.SetPen(Black, psClear, 1, pmCopy);
+        r.SetBrush(Black, bsHorizontal, nullptr);
+        r.Rectangle(3, 0, 4, 1);
+        r.SetBrush(Black, bsVertical, nullptr);
+        r.Rectangle(3, 2, 4, 3);
+    });
+    for (int mode = 0; mode < 16; ++mode)
+        EXPECT_EQ(page.pixel(10, 10 + 2 * mode) & 0xFFFFFF, modes[mode](pen, band) & 0xFFFFFF) << "mode " << mode;
+    // Hatched: whole rows (or columns) of ink with paper between them.
+    const auto rowInk = [&](int y) { return InkOf(page, {300, y, 100, 1}); };
+    const auto columnInk = [&](int x) { return InkOf(page, {x, 200, 1, 100}); };
+    int inkedRows = 0, inkedColumns = 0;
+    for (int i = 10; i < 90; ++i) {
+        inkedRows += rowInk(i).width() == 100;
+        EXPECT_TRUE(rowInk(i).isNull() || rowInk(i).width() == 100) << "row " << i;
+        inkedColumns += columnInk(300 + i).height() == 100;
+    }
+    EXPECT_EQ(inkedRows, 10);
+    EXPECT_EQ(inkedColumns, 10);
 }
 
 TEST_F(CanvasReportTest, MergedLinesWaitForThePageEndAndOthersDrawAtOnce)

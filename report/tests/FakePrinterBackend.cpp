@@ -54,6 +54,11 @@ public:
         painter_.end();
         log_->events.push_back("Cancel");
     }
+    bool passThrough(const std::string& bytes) override
+    {
+        log_->passThrough.push_back(bytes);
+        return true;
+    }
 
 private:
     FakePrinter printer_;

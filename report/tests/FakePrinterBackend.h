@@ -31,6 +31,7 @@ struct FakeJob {
     std::vector<std::string> events; // "StartPage", "EndPage", "Reset", "Finish", "Cancel"
     std::deque<QImage> pages;
     std::vector<TDevMode> pageSettings; // the settings each page started with
+    std::vector<std::string> passThrough; // raw printer data, block by block
     bool handedOver = false;
 };
 

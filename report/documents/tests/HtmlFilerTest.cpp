@@ -158,6 +158,7 @@ TEST_F(HtmlFilerTest, DrawingWritesNothingPageBreaksNeitherAndDataPassesUnchange
         r.PrintBitmap(0, 0, 1, 1, QImage(4, 4, QImage::Format_RGB32));
         r.RoundRect(0, 0, 1, 1, 0.1, 0.1);
         r.TextRect({0, 0, 10, 10}, 0, 0, "t");
+        report::testing::DrawEverythingADocumentIgnores(r);
         r.NewPage();
         r.PrintData("<hr>");
     });

@@ -228,6 +228,23 @@ TEST_F(RtfFilerTest, WithoutPrintersTheOutputNamesItself)
     EXPECT_EQ(names, "RTF Export|RTF Export|RTF");
 }
 
+TEST_F(RtfFilerTest, DrawingADocumentHasNoPlaceForWritesNothing)
+{
+    const std::string plain = run([](TRTFFiler& r) { r.PrintLn("x"); });
+    const std::string drawn = run([](TRTFFiler& r) {
+        report::testing::DrawEverythingADocumentIgnores(r);
+        r.PrintLn("x");
+    });
+    EXPECT_EQ(drawn, plain);
+}
+
+TEST_F(RtfFilerTest, IgnoredFormatCodesAreWrittenAsText)
+{
+    filer->IgnoreFormatCodes = true;
+    const std::string rtf = run([](TRTFFiler& r) { r.PrintLeft("\x01" "B1\x04x", 1); });
+    EXPECT_NE(rtf.find(Plain + "\x01" "B1\x04x"), std::string::npos) << rtf;
+}
+
 TEST_F(RtfFilerTest, UserModeWithoutAStreamFails)
 {
     filer->StreamMode = smUser;

@@ -209,6 +209,52 @@ TEST_F(FilePrintTest, PrintsTheRangeInOrderOrReversed)
     EXPECT_EQ(at(tail[0], 60, 60), 0x00FF00u);
 }
 
+// A red square copied within the page, a green one flood-filled blue, and raw printer data.
+std::string copiesFillsAndData()
+{
+    StreamBuilder s;
+    s.page();
+    s.fill(Red, Square);
+    s.w.WriteByte(scCopyRect);
+    s.w.WriteRect({{3, 1}, {4, 2}});
+    s.w.WriteLong(0);
+    s.w.WriteRect(Square);
+    s.fill(Green, {{1, 3}, {2, 4}});
+    s.w.WriteByte(scBrushColor);
+    s.w.WriteLong(static_cast<std::int32_t>(Blue));
+    s.w.WriteByte(scBrushStyle);
+    s.w.WriteByte(bsSolid);
+    s.w.WriteByte(scFloodFill);
+    s.w.WritePoint({1.5, 3.5});
+    s.w.WriteLong(static_cast<std::int32_t>(Green));
+    s.w.WriteLong(0);
+    s.w.WriteByte(scPrintData);
+    s.w.WriteText("\x1B" "E\xFD$MACR11");
+    s.w.WriteByte(scPrintDataStream);
+    s.w.WriteLong(5000);
+    s.w.WriteBytes(std::string(5000, '\xFF'));
+    return s.finish();
+}
+
+TEST_F(FilePrintTest, CopiesFillsAndRawDataArePlayed)
+{
+    const std::deque<QImage> pages = print(copiesFillsAndData());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(at(pages[0], 175, 75), 0xFF0000u) << "the red square copied two inches right";
+    EXPECT_EQ(at(pages[0], 75, 175), 0x0000FFu) << "the green square filled blue";
+    // The bytes reach the printer as recorded: no macro is expanded in them.
+    EXPECT_EQ(system->jobs.back()->passThrough,
+              (std::vector<std::string>{"\x1B" "E\xFD$MACR11", std::string(4096, '\xFF'), std::string(904, '\xFF')}));
+
+    // A preview page is a raster target too; it has no printer to send data to.
+    const std::size_t jobs = system->jobs.size();
+    ImagePreview preview;
+    preview.show(copiesFillsAndData(), 1);
+    EXPECT_EQ(preview.page.pixel(175, 75) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(preview.page.pixel(75, 175) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(system->jobs.size(), jobs);
+}
+
 TEST_F(FilePrintTest, AStreamWithoutPagesPrintsNothing)
 {
     StreamBuilder s;

@@ -1,6 +1,7 @@
 // Tests of the stream writer: the bytes it records, and recorded reports played back against direct printing.
 #include "report/stream/ReportFiler.h"
 
+#include "report/VeveviVevidev.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 #include "report/tests/FakePrinterBackend.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -298,6 +300,88 @@ TEST_F(ReportFilerTest, RecordedReportPlaysAsItPrintsDirectly)
     for (std::size_t n = 0; n < 2; ++n)
         for (const QRect& band : TextBands)
             EXPECT_TRUE(within(InkOf(played[n], band), InkOf(direct[n], band), 1)) << "page " << n + 1;
+}
+
+TEST_F(ReportFilerTest, EveryOperationIsRecordedAndPlaysAsItPrintsDirectly)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(1, 1, qRgb(255, 0, 0));
+    std::string raw(300, '\0');
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<char>(255 - i % 256);
+    const QByteArray rawStream(5000, '\x1B');
+    // Rectangles in pixels at 50 dpi, everything else in inches.
+    const Events print = [&](TBaseReport& r) {
+        r.SetPen(0, psSolid, 2, pmCopy);
+        r.SetBrush(Red, bsSolid, nullptr);
+        r.Ellipse(0.5, 0.5, 1.5, 1.2);
+        r.RoundRect(2, 0.5, 3, 1.2, 0.2, 0.2);
+        r.Arc(0.5, 1.5, 1.5, 2.5, 1.5, 1.5, 0.5, 2.5);
+        r.Chord(2, 1.5, 3, 2.5, 3, 2, 2, 2);
+        r.Pie(3.5, 1.5, 4.5, 2.5, 4.5, 2, 3.5, 2);
+        r.SetBrush(0xFF0000, bsDiagCross, nullptr);
+        r.FillRect({25, 150, 75, 175});
+        r.FrameRect({100, 150, 150, 175});
+        r.DrawFocusRect({175, 150, 225, 175});
+        r.Draw(0.5, 4, picture);
+        r.StretchDraw({100, 200, 150, 225}, picture);
+        r.BrushCopy({175, 200, 200, 225}, picture, {0, 0, 4, 4}, Red);
+        r.SetBrush(0x00FF00, bsSolid, nullptr);
+        r.FloodFill(1, 0.85, Red, 0); // the ellipse's inside turns green
+        r.SetFont("Arial", 10);
+        r.TextRect({250, 250, 300, 270}, 5.1, 5.3, "ab");
+        r.PrintData(raw);
+        QByteArray bytes = rawStream;
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        r.PrintDataStream(in, 0);
+    };
+    auto direct = TBaseReport::Create<TVeveviVevidev>();
+    run(*direct, print, 1);
+    const std::deque<QImage> printed = lastJob();
+    const std::vector<std::string> printedData = system->jobs.back()->passThrough;
+    const std::string recorded = record(print);
+    const std::deque<QImage> played = play(recorded);
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(played.size(), 1u);
+
+    std::vector<int> drawing;
+    for (int code : bodyOf(recorded, 1))
+        if (code < scTextBKMode || code == scPrintData || code == scPrintDataStream)
+            drawing.push_back(code);
+    EXPECT_EQ(drawing, (std::vector<int>{scEllipse, scRoundRect, scArc, scChord, scPie, scFillRect, scFrameRect,
+                                         scDrawFocusRect, scDraw, scStretchDraw, scBrushCopy, scFloodFill,
+                                         scTextRect, scPrintData, scPrintDataStream}));
+    const QRect textBox(250, 250, 50, 20);
+    EXPECT_TRUE(within(InkOf(played[0], textBox), InkOf(printed[0], textBox), 1));
+    QImage a = played[0], b = printed[0];
+    for (QImage* page : {&a, &b})
+        for (int y = textBox.top(); y <= textBox.bottom(); ++y)
+            for (int x = textBox.left(); x <= textBox.right(); ++x)
+                page->setPixel(x, y, qRgb(255, 255, 255));
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(printed[0].pixel(50, 42) & 0xFFFFFF, 0x00FF00u) << "the flood fill reached the ellipse";
+
+    const std::vector<std::string> expectedData{raw.substr(0, 255), std::string(4096, '\x1B'), std::string(904, '\x1B')};
+    EXPECT_EQ(printedData, expectedData);
+    EXPECT_EQ(system->jobs.back()->passThrough, expectedData);
+}
+
+TEST_F(ReportFilerTest, CopyRectIsRefusedAndTheTitleKeepsItsLength)
+{
+    std::string failure;
+    const std::string bytes = record(
+        [&failure](TBaseReport& r) {
+            QImage image(2, 2, QImage::Format_RGB32);
+            QPainter painter(&image);
+            platform::GdiCanvas source(painter);
+            failure = failureOf([&] { r.CopyRect({0, 0, 1, 1}, source, {0, 0, 1, 1}); });
+        },
+        1, [](TReportFiler& f) { f.Title = std::string(31, 'a') + "bcd"; });
+    EXPECT_EQ(failure, "CopyRect() not supported in file mode.");
+    TReportStreamReader reader(bytes);
+    EXPECT_EQ(reader.ReadHeader().Title, std::string(31, 'a'));
 }
 
 TEST_F(ReportFilerTest, EachPagePlaysAlone)
