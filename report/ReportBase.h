@@ -527,8 +527,6 @@ public:
     TLineHeightMethod LineHeightMethod = lhmLinesPerInch;
     TColor ShadeColor = 0;
     TColor ShadePenColor = 0;
-    // Text output takes format blocks as plain text (set by the report system).
-    bool IgnoreFormatCodes = false;
     TTitleString Title = "VeveviVevidev Report";
     double ZoomPercent = 100;
     double PaperWidth = 8.5, PaperHeight = 11; // inches, used when no printer is installed
