@@ -82,6 +82,43 @@ TEST_F(MirrantClientExportsTest, MissingFileToSendGives7)
     EXPECT_EQ(result, MIRRANT_FILE_MISSING);
 }
 
+TEST_F(MirrantClientExportsTest, AFileThatIsNoPackageEndsWhereItsReadingFails)
+{
+    // The resend check reads the file as an archive first: a file long enough for an archive's
+    // header and first record fails that search; a shorter one reads as an archive without the
+    // record, and then fails where its header is looked for.
+    defineServer();
+    const std::string form = "Formulario Eletronico do Tirn\r\nFETIRN203\r\nC\r\n101\r\n" + std::string(400, 'x');
+    const std::string search = "Erro ao procurar o arquivo de protocolo durante a verificação de reenvio do arquivo. "
+                               "Esta operação será cancelada.";
+    const std::string extract = "Erro ao extrair o arquivo de header durante validação do arquivo a ser enviado. "
+                                "Esta operação será cancelada..";
+    const std::string process = "Erro ao processar o arquivo de header durante validação do arquivo a ser enviado. "
+                                "Esta operação será cancelada..";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+        unsigned char result;
+    };
+    const Case cases[] = {
+        {"a raw form file", form, search, MIRRANT_PROTOCOL_SEARCH_FAILED},
+        {"46 bytes of junk", std::string(46, 'z'), search, MIRRANT_PROTOCOL_SEARCH_FAILED},
+        {"45 bytes of junk", std::string(45, 'z'), extract, MIRRANT_HEADER_EXTRACTION_FAILED},
+        {"21 bytes of junk", std::string(21, 'z'), extract, MIRRANT_HEADER_EXTRACTION_FAILED},
+        {"20 bytes of junk", std::string(20, 'z'), process, MIRRANT_HEADER_PROCESSING_FAILED},
+        {"an empty file", "", process, MIRRANT_HEADER_PROCESSING_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.write("FORM.bvx", c.bytes).string();
+        unsigned char result = 0;
+        EXPECT_EQ(testsupport::errorMessageOf([&] { result = mc.SendFile(Short(file), 1); }), c.message);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(testsupport::readFile(file), c.bytes);
+    }
+}
+
 TEST_F(MirrantClientExportsTest, MalformedClientInfoGives28)
 {
     defineServer();
