@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 
 using namespace frontend;
 using frontend::testing::DriveFixture;
@@ -74,22 +73,6 @@ protected:
 std::string sentCalls(const std::string& package)
 {
     return "DefineComServer " + kHost + "\nSendFile " + package + "\n";
-}
-
-// A valid form about 12 KB long whose body hardly compresses.
-std::string bulkyForm()
-{
-    std::mt19937 random(7);
-    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    identify_test::Segments segments(3);
-    for (auto& segment : segments)
-        for (int line = 0; line < 50; ++line) {
-            std::string text(78, ' ');
-            for (auto& c : text)
-                c = letters[random() % letters.size()];
-            segment.push_back(text);
-        }
-    return identify_test::validForm({}, segments).bytes();
 }
 
 } // namespace
@@ -264,7 +247,7 @@ TEST_F(PackageSendingTest, DisketteThatCannotBeWrittenOrFilled)
     fs::create_directories(readOnly);
     fs::create_directories(full);
     root.write("protegido/FORM.TXT", identify_test::validForm().bytes());
-    const std::string bulky = bulkyForm();
+    const std::string bulky = identify_test::bulkyForm();
     root.write("bulky/FORM.TXT", bulky);
     // Room for the form and the write-protection test, not for the package.
     const std::string size = std::to_string((bulky.size() + 4095) / 4096 * 4 + 4);

@@ -8,6 +8,7 @@
 #include "ModalAnswerer.h"
 #include "ReceptionServer.h"
 #include "TestFolder.h"
+#include "TestRun.h"
 #include "TestWait.h"
 #include "client/ShortString.h"
 #include "compression/QorCompress.h"
@@ -18,8 +19,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/types.h>
 
 using namespace frontend;
 using testsupport::ModalAnswerer;
@@ -132,15 +136,16 @@ protected:
     std::string form_;
 };
 
-// Starts the reception-server program on one of a few loopback addresses at the fixed port;
-// the address it listens on, or empty.
-std::string startReceptionServer(QProcess& process)
+// Starts the reception-server program on one of a few loopback addresses at the fixed port, with
+// these options besides; the address it listens on, or empty.
+std::string startReceptionServer(QProcess& process, const QStringList& options = {})
 {
     const QString program = qEnvironmentVariable("TIRN_BIN_DIR") + "/reception-server";
     for (int host = 201; host < 211; ++host) {
         const std::string address = "127.0.0." + std::to_string(host);
-        process.start(program, {"--listen", QString::fromStdString(address + ":" + std::to_string(kReceptionPort)),
-                                "--protocol", QString::fromStdString("3=" + kProtocolNumber)});
+        process.start(program, QStringList{"--listen", QString::fromStdString(address + ":" + std::to_string(kReceptionPort)),
+                                           "--protocol", QString::fromStdString("3=" + kProtocolNumber)}
+                                   + options);
         if (!process.waitForStarted(5000))
             return {};
         QByteArray output;
@@ -202,4 +207,201 @@ TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)
     auto sent = entriesOf(diskette_ / "FORM.bvx", root_ / "sent");
     sent.erase("protocolo.rec");
     EXPECT_EQ(entriesOf(root_ / "received.bvx", root_ / "received"), sent);
+}
+
+namespace {
+
+const std::string kTransferFailed = "Ocorreu um erro no envio do formulário, devido a uma falha durante a transmissão.";
+const std::string kSendingFailed = "Erro ao enviar o arquivo para o Tirn. Problemas no envio dos dados.";
+
+// The fault table: the road broken at each place it can break, with what the applicant is told and
+// the form file on the diskette afterwards, which must be exactly as it was.
+class FaultTableTest : public WholeRoadTest {
+protected:
+    void SetUp() override
+    {
+        WholeRoadTest::SetUp();
+        // Long enough to take many packets of a small size.
+        form_ = identify_test::bulkyForm();
+        root_.write("diskette/FORM.TXT", form_);
+    }
+
+    // Opens the main window, chooses drive A and sends through the client with this server list
+    // file; answers the message windows that follow with these buttons and returns their messages.
+    std::vector<std::string> send(const std::string& receptionAddress, const fs::path& serverList, const QStringList& buttons)
+    {
+        qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(receptionAddress));
+        const MirrantClientDynamicInclude& client = loadedClient();
+        unsigned char list[256];
+        client::toShortString(serverList.string(), list, client::ShortStringMax);
+        client.exports().DefineComCfgFile(list);
+
+        TfBrevanePrincipal window({programFolder_, workFolder_}, client);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* drives = window.findChild<QComboBox*>("cbxDrive");
+        ModalAnswerer answerer(std::chrono::seconds(120));
+        drives->setCurrentIndex(1);
+        emit drives->activated(1);
+        EXPECT_TRUE(window.findChild<QWidget*>("btnEnviar")->isEnabled())
+            << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
+        for (const QString& button : buttons)
+            answerer.click(kMessageWindow, button);
+        ModalAnswerer::clickChild(&window, "btnEnviar");
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(120)));
+        // The message itself: its window's first text (the button captions follow).
+        std::vector<std::string> messages;
+        for (const QString& text : answerer.texts())
+            messages.push_back(text.section('\n', 0, 0).toStdString());
+        return messages;
+    }
+
+    // A server that does `act` to itself once the first data packet reached it, and is slow
+    // enough (small packets, a pause before each reply) for that to be mid-transfer.
+    std::string startServerThatActsMidTransfer(QProcess& server, const std::function<void()>& act)
+    {
+        const std::string address = startReceptionServer(server, {"--block-size", "256", "--delay", "20"});
+        QObject::connect(&server, &QProcess::readyReadStandardOutput, &server, [&server, act, acted = false]() mutable {
+            if (!acted && server.readAllStandardOutput().contains("SendDataPacket")) {
+                acted = true;
+                act();
+            }
+        });
+        return address;
+    }
+
+    // The form file is on the diskette as it was, alone.
+    void expectTheFormAloneAsItWas(const fs::path& diskette)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(diskette))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"FORM.TXT"});
+        EXPECT_EQ(testsupport::readFile(diskette / "FORM.TXT"), form_);
+    }
+
+    // A sent package whose copy back failed: kept in the work folder, protocolled.
+    void expectTheSentPackageKept(const std::vector<std::string>& messages)
+    {
+        const std::string kept = workFolder_ + "Enviados/FORM.bvx";
+        EXPECT_EQ(messages, (std::vector<std::string>{
+                                "Erro ao copiar o arquivo " + workFolder_ + "FORM.bvx",
+                                "Ocorreu um erro ao copiar o arquivo enviado para o disquete. O formulário enviado, com "
+                                "o seu protocolo, foi guardado em \"" + kept + "\"."}));
+        const auto entries = entriesOf(kept, root_ / "kept");
+        EXPECT_EQ(entries.count("protocolo.rec"), 1u);
+        EXPECT_EQ(entries.count("FORM.TXT") ? entries.at("FORM.TXT") : "", form_);
+    }
+
+    fs::path missingServerList() const { return root_ / "sem-lista.cfg"; }
+};
+
+// The server list file of the client: these servers at the reception port (the encoding of the
+// server-list collection, written out by hand).
+std::string serverListOf(const std::vector<std::string>& addresses)
+{
+    std::string bytes = "\x0e";
+    for (const std::string& address : addresses) {
+        bytes += '\x01';
+        bytes += static_cast<char>(12) + std::string("ComputerName") + '\x06' + static_cast<char>(address.size()) + address;
+        bytes += static_cast<char>(4) + std::string("Port") + '\x03' + static_cast<char>(kReceptionPort & 0xFF)
+                 + static_cast<char>(kReceptionPort >> 8);
+        bytes += '\0';
+    }
+    return bytes + '\0';
+}
+
+} // namespace
+
+TEST_F(FaultTableTest, ServerKilledMidTransfer)
+{
+    QProcess server;
+    const std::string address = startServerThatActsMidTransfer(server, [&server] { server.kill(); });
+    ASSERT_FALSE(address.empty()) << "the reception server did not start";
+    EXPECT_EQ(send(address, missingServerList(), {"btn_OK", "btn_OK"}),
+              (std::vector<std::string>{kSendingFailed, kTransferFailed}));
+    EXPECT_EQ(server.state(), QProcess::NotRunning);
+    expectTheFormAloneAsItWas(diskette_);
+    EXPECT_TRUE(fs::is_empty(workFolder_));
+}
+
+TEST_F(FaultTableTest, ServerStoppedMidTransferTimesOut)
+{
+    // The reply never comes: after the client's reply timeout (a minute) the send ends.
+    QProcess server;
+    const std::string address =
+        startServerThatActsMidTransfer(server, [&server] { ::kill(static_cast<pid_t>(server.processId()), SIGSTOP); });
+    ASSERT_FALSE(address.empty()) << "the reception server did not start";
+    EXPECT_EQ(send(address, missingServerList(), {"btn_OK", "btn_OK"}),
+              (std::vector<std::string>{kSendingFailed, kTransferFailed}));
+    server.kill();
+    server.waitForFinished(10000);
+    expectTheFormAloneAsItWas(diskette_);
+    EXPECT_TRUE(fs::is_empty(workFolder_));
+}
+
+TEST_F(FaultTableTest, AllListedServersDown)
+{
+    // Nothing listens on these addresses: each refuses at once, is disabled, and the next is tried.
+    const fs::path list = root_.write("ravlink-Tirn.cfg", serverListOf({"127.0.0.241", "127.0.0.242", "127.0.0.243"}));
+    // The library tells why; the window adds nothing.
+    EXPECT_EQ(send("127.0.0.244", list, {"btn_OK"}),
+              std::vector<std::string>{"Ocorreu um erro no estabelecimento da conexão com o computador do Tirn."});
+    expectTheFormAloneAsItWas(diskette_);
+    EXPECT_TRUE(fs::is_empty(workFolder_));
+}
+
+// Run again inside a private mount namespace: a diskette with no room for the package, and a
+// diskette made read-only while the package travels.
+TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
+{
+    if (const char* full = std::getenv("TIRN_FULL_DISKETTE")) {
+        const fs::path bound = std::getenv("TIRN_BOUND_DISKETTE");
+        {
+            SCOPED_TRACE("the diskette is full at the copy back");
+            fs::copy_file(diskette_ / "FORM.TXT", fs::path(full) / "FORM.TXT");
+            qputenv("BREVANE_DRIVES", QByteArray::fromStdString(std::string("A=") + full + "/:removable"));
+            QProcess server;
+            const std::string address = startReceptionServer(server);
+            ASSERT_FALSE(address.empty()) << "the reception server did not start";
+            expectTheSentPackageKept(send(address, missingServerList(), {"btn_OK", "btn_OK"}));
+            expectTheFormAloneAsItWas(full);
+            server.kill();
+            server.waitForFinished(10000);
+        }
+        fs::remove_all(workFolder_ + "Enviados");
+        {
+            SCOPED_TRACE("the diskette is made read-only during the transfer");
+            fs::copy_file(diskette_ / "FORM.TXT", bound / "FORM.TXT");
+            qputenv("BREVANE_DRIVES", QByteArray::fromStdString("A=" + bound.string() + "/:removable"));
+            QProcess server;
+            const std::string address = startServerThatActsMidTransfer(server, [&bound] {
+                QProcess::execute("mount", {"-o", "remount,bind,ro", QString::fromStdString(bound.string())});
+            });
+            ASSERT_FALSE(address.empty()) << "the reception server did not start";
+            expectTheSentPackageKept(send(address, missingServerList(), {"btn_OK", "btn_OK"}));
+            expectTheFormAloneAsItWas(bound);
+            server.kill();
+            server.waitForFinished(10000);
+        }
+        return;
+    }
+    const std::string full = (root_ / "cheio").string(), bound = (root_ / "protegido").string();
+    fs::create_directories(full);
+    fs::create_directories(bound);
+    // Room for the form and the write-protection test, not for the package.
+    const std::string size = std::to_string((form_.size() + 4095) / 4096 * 4 + 4);
+    const std::string script = "mount -t tmpfs -o size=" + size + "k tmpfs '" + full + "' && mount --bind '" + bound
+        + "' '" + bound + "' || exit 77; echo MOUNTED; TIRN_FULL_DISKETTE='" + full + "' TIRN_BOUND_DISKETTE='" + bound
+        + "' exec \"$0\" --gtest_filter=FaultTableTest.DisketteFullOrMadeReadOnly";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
+                            QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(child.waitForFinished(240000)) << "the mounted run did not finish";
+    const std::string output = child.readAll().toStdString();
+    if (output.find("MOUNTED") == std::string::npos)
+        GTEST_SKIP() << "no private tmpfs and bind mounts here (needs root and unshare): " << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }

@@ -2,6 +2,7 @@
 #include "FormFileFixture.h"
 
 #include <cstdio>
+#include <random>
 
 #include <zlib.h>
 
@@ -117,6 +118,21 @@ std::string markOf(std::string_view line5, std::string_view line7)
 {
     return {charAt(line5, 1), charAt(line5, 8), charAt(line5, 5),
             line7.size() >= 6 ? line7[4] : ' ', charAt(line7, 0), charAt(line7, 6), charAt(line7, 14)};
+}
+
+std::string bulkyForm()
+{
+    std::mt19937 random(7);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    Segments segments(3);
+    for (auto& segment : segments)
+        for (int line = 0; line < 50; ++line) {
+            std::string text(78, ' ');
+            for (auto& c : text)
+                c = letters[random() % letters.size()];
+            segment.push_back(text);
+        }
+    return validForm({}, segments).bytes();
 }
 
 } // namespace identify_test

@@ -49,6 +49,9 @@ Segments ordinarySegments();
 // Lines longer than a read count as several reads, as the verification reads them.
 FormFile validForm(const FormHeader& header = {}, const Segments& segments = ordinarySegments());
 
+// A valid form about 12 KB long whose body hardly compresses: its package is about as long.
+std::string bulkyForm();
+
 // CRC-32 as the checksum library computes it, continued from running.
 std::uint32_t crc(std::string_view text, std::uint32_t running = 0);
 
