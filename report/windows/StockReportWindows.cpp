@@ -1,0 +1,124 @@
+// The stock handlers: the four stages of the setup, status and preview windows.
+#include "StockReportWindows.h"
+
+#include "ReportPreviewForm.h"
+#include "ReportSetupForm.h"
+#include "ReportStatusForm.h"
+#include "report/ReportSystem.h"
+#include "report/stream/FilePreview.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace report {
+
+namespace {
+
+// Processes events until `done` says so; a window that goes away ends the wait too.
+template <typename Form>
+void waitFor(Form* form, bool Form::*done)
+{
+    const QPointer<Form> alive(form);
+    while (alive && !(alive->*done))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void setupHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& form)
+{
+    if (mode == omCreate) {
+        auto setup = std::make_unique<TReportSetupForm>();
+        setup->setWindowTitle(QString::fromStdString(system.TitleSetup));
+        setup->ReportSystem = &system;
+        form = std::move(setup);
+    } else if (auto* setup = dynamic_cast<TReportSetupForm*>(form.get()); setup && mode == omShow) {
+        setup->FromPreview = false;
+        system.Aborted = setup->exec() != QDialog::Accepted;
+    } else if (mode == omFree) {
+        form.reset();
+    }
+}
+
+void statusHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& form)
+{
+    if (mode == omCreate) {
+        auto status = std::make_unique<TReportStatusForm>();
+        status->setWindowTitle(QString::fromStdString(system.TitleStatus));
+        status->ReportSystem = &system;
+        form = std::move(status);
+        return;
+    }
+    if (mode == omFree) {
+        form.reset();
+        return;
+    }
+    auto* status = dynamic_cast<TReportStatusForm*>(form.get());
+    if (status == nullptr)
+        return;
+    if (mode == omShow) {
+        if (system.CurrentReport != nullptr)
+            system.CurrentReport->StatusLabel = &status->Status();
+        status->SetButtonKind(TReportStatusForm::bkCancel);
+        status->show();
+    } else if (mode == omWait && system.SystemOptions.contains(soWaitForOK)) {
+        status->SetButtonKind(TReportStatusForm::bkOK);
+        status->Done = false;
+        waitFor(status, &TReportStatusForm::Done);
+    }
+}
+
+Qt::WindowStates windowState(TWindowState state)
+{
+    switch (state) {
+    case wsMinimized: return Qt::WindowMinimized;
+    case wsMaximized: return Qt::WindowMaximized;
+    case wsNormal: break;
+    }
+    return Qt::WindowNoState;
+}
+
+void previewHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& form)
+{
+    if (mode == omCreate) {
+        auto preview = std::make_unique<TReportPreviewForm>();
+        preview->ReportSystem = &system;
+        preview->setWindowTitle(QString::fromStdString(system.TitlePreview));
+        preview->resize(system.SystemPreview.FormWidth, system.SystemPreview.FormHeight);
+        preview->setWindowState(windowState(system.SystemPreview.FormState));
+        form = std::move(preview);
+        return;
+    }
+    if (mode == omFree) {
+        form.reset();
+        return;
+    }
+    auto* preview = dynamic_cast<TReportPreviewForm*>(form.get());
+    if (preview == nullptr)
+        return;
+    const bool modal = system.SystemOptions.contains(soPreviewModal);
+    if (mode == omShow) {
+        system.SystemFiler.AssignToReport(preview->FilePrinter1());
+        system.SystemFiler.AssignToReport(preview->FilePreview1());
+        system.SystemPreview.AssignToPreview(preview->FilePreview1());
+        preview->FilePrinter1().SetMacroStrings(system.MacroStrings);
+        preview->FilePreview1().SetMacroStrings(system.MacroStrings);
+        if (system.OnPreviewSetup)
+            system.OnPreviewSetup(preview->FilePreview1());
+        if (modal) {
+            preview->exec();
+        } else {
+            preview->show();
+        }
+    } else if (mode == omWait && !modal) {
+        preview->PreviewDone = false;
+        waitFor(preview, &TReportPreviewForm::PreviewDone);
+    }
+}
+
+} // namespace
+
+void InstallStockReportWindows()
+{
+    SetStockReportWindows({setupHandler, statusHandler, previewHandler});
+}
+
+} // namespace report

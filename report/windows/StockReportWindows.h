@@ -1,0 +1,20 @@
+// The stock report windows installed as what the report system's unassigned hooks run.
+#pragma once
+
+namespace report {
+
+// Makes the setup, status and preview windows of this library the report system's stock windows
+// (report::SetStockReportWindows). Call once at start, with a QApplication, in every program that
+// runs a TReportSystem with a hook left unassigned.
+//
+// Setup: stage 0 makes a TReportSetupForm titled TitleSetup; stage 1 shows it modally as the
+// destination dialog, and a cancel sets Aborted. Status (only with soShowStatus): stage 0 makes a
+// TReportStatusForm titled TitleStatus; stage 1 points the current report's status at its label
+// and shows it without waiting; stage 2, with soWaitForOK, turns its button into OK and waits for
+// the click. Preview: stage 0 makes a TReportPreviewForm titled TitlePreview with the size and
+// state of SystemPreview; stage 1 hands its player and preview the stream, the preview settings
+// and the macro strings, calls OnPreviewSetup, and shows it (modally with soPreviewModal); stage 2
+// without soPreviewModal waits until it is closed. Stage 3 frees each.
+void InstallStockReportWindows();
+
+} // namespace report
