@@ -261,10 +261,12 @@ TEST_F(StockReportWindowsTest, SetupOkAppliesTheChoiceAndAsksForAMissingFileName
             ModalAnswerer save;
             if (row.saveDialogAnswers)
                 save.expect("SaveDialog1", [&](QWidget* d) {
+                    // As a user does: the folder, then the name typed in.
                     auto* dialog = qobject_cast<QFileDialog*>(d);
                     ASSERT_NE(dialog, nullptr);
-                    dialog->selectFile(QString::fromStdString(chosenFile));
-                    static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the name first
+                    dialog->setDirectory(QString::fromStdString(out.path().string()));
+                    child<QLineEdit>(dialog, "fileNameEdit")->setText("chosen.pdf");
+                    static_cast<QDialog*>(dialog)->accept();
                 });
             ModalAnswerer::clickChild(w, "OKBB");
         });
