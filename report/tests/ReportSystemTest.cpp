@@ -273,6 +273,7 @@ TEST_F(ReportSystemTest, EveryDestinationStreamModeAndCopyCountArrives)
         {"printer direct", rdPrinter, smMemory, false, 1, 99, 0, "direct", 1},
         {"printer makes the copies", rdPrinter, smMemory, false, 3, 99, 0, "direct", 1},
         {"printer without copies", rdPrinter, smMemory, false, 3, 1, 0, "recorded", 3},
+        {"as many copies as the printer makes", rdPrinter, smMemory, false, 3, 3, 0, "direct", 1},
         {"more copies than the printer makes", rdPrinter, smMemory, false, 3, 2, 0, "recorded", 3},
         {"after a run the printer copied", rdPrinter, smMemory, false, 7, 5, 3, "recorded", 7},
         {"filer, printer copies", rdPrinter, smTempFile, true, 3, 99, 0, "recorded", 1},

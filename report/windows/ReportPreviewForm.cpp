@@ -85,11 +85,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
         connect(button, &QToolButton::clicked, this,
                 platform::guard([this, click = b.click] { safely([this, click] { (this->*click)(); }); }));
     }
-    label(panel2, "Label1", "Zoom %", {246, 13, 44, 16});
-    zoomEdit_ = edit(panel2, "ZoomEdit", {292, 9, 50, 23});
-    label(panel2, "Label2", "Page #", {354, 13, 44, 16});
-    pageEdit_ = edit(panel2, "PageEdit", {400, 9, 40, 23});
-    pageLabel_ = label(panel2, "PageLabel", "Page 1 of 1", {450, 13, 150, 16});
+    label(panel2, "Label1", "Zoom %", {244, 13, 58, 16});
+    zoomEdit_ = edit(panel2, "ZoomEdit", {304, 9, 50, 23});
+    label(panel2, "Label2", "Page #", {366, 13, 58, 16});
+    pageEdit_ = edit(panel2, "PageEdit", {426, 9, 40, 23});
+    pageLabel_ = label(panel2, "PageLabel", "Page 1 of 1", {476, 13, 135, 16});
     connect(zoomEdit_, &QLineEdit::editingFinished, this,
             platform::guard([this] { safely([this] { ZoomEditExit(); }); }));
     connect(pageEdit_, &QLineEdit::editingFinished, this,

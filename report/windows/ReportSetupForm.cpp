@@ -68,9 +68,9 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     printerLabel_ = make<QLabel>(printerGB, "PrinterLabel", "(none)", {10, 20, 251, 16});
 
     destGB_ = make<QGroupBox>(this, "DestGB", "Report Destination", {8, 54, 161, 118});
-    printerRB_ = make<QRadioButton>(destGB_, "PrinterRB", "&Printer", {10, 20, 140, 18});
-    previewRB_ = make<QRadioButton>(destGB_, "PreviewRB", "Pre&view", {10, 42, 140, 18});
-    fileRB_ = make<QRadioButton>(destGB_, "FileRB", "&File", {10, 64, 140, 18});
+    printerRB_ = make<QRadioButton>(destGB_, "PrinterRB", "&Printer", {10, 18, 140, 20});
+    previewRB_ = make<QRadioButton>(destGB_, "PreviewRB", "Pre&view", {10, 40, 140, 20});
+    fileRB_ = make<QRadioButton>(destGB_, "FileRB", "&File", {10, 62, 140, 20});
     fileNameED_ = edit(destGB_, "FileNameED", {10, 87, 115, 22});
     fileNameSB_ = new QToolButton(destGB_);
     fileNameSB_->setObjectName("FileNameSB");
@@ -79,9 +79,9 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     fileNameSB_->setToolTip("Choose the output file");
 
     rangeGB_ = make<QGroupBox>(this, "RangeGB", "Print Range", {8, 54, 161, 118});
-    allRB_ = make<QRadioButton>(rangeGB_, "AllRB", "All", {10, 20, 140, 18});
-    selectionRB_ = make<QRadioButton>(rangeGB_, "SelectionRB", "Selection", {10, 42, 140, 18});
-    pagesRB_ = make<QRadioButton>(rangeGB_, "PagesRB", "Pages", {10, 64, 140, 18});
+    allRB_ = make<QRadioButton>(rangeGB_, "AllRB", "All", {10, 18, 140, 20});
+    selectionRB_ = make<QRadioButton>(rangeGB_, "SelectionRB", "Selection", {10, 40, 140, 20});
+    pagesRB_ = make<QRadioButton>(rangeGB_, "PagesRB", "Pages", {10, 62, 140, 20});
     allRB_->setChecked(true);
     selectionLabel_ = make<QLabel>(rangeGB_, "SelectionLabel", "Selection", {10, 90, 52, 16});
     selectionED_ = edit(rangeGB_, "SelectionED", {64, 87, 87, 22});
@@ -102,8 +102,8 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     copiesLabel_ = make<QLabel>(optionsGB, "CopiesLabel", "&Copies", {10, 24, 42, 16});
     copiesED_ = edit(optionsGB, "CopiesED", {54, 21, 39, 22});
     copiesLabel_->setBuddy(copiesED_);
-    collateCK_ = make<QCheckBox>(optionsGB, "CollateCK", "C&ollate", {10, 54, 85, 18});
-    duplexCK_ = make<QCheckBox>(optionsGB, "DuplexCK", "&Duplex", {10, 78, 85, 18});
+    collateCK_ = make<QCheckBox>(optionsGB, "CollateCK", "C&ollate", {10, 53, 85, 20});
+    duplexCK_ = make<QCheckBox>(optionsGB, "DuplexCK", "&Duplex", {10, 77, 85, 20});
 
     saveDialog1_ = new QFileDialog(this, "Save As", {}, "All Files (*)");
     saveDialog1_->setObjectName("SaveDialog1");

@@ -14,5 +14,5 @@ tirn_test(NAME report_previewscrollbox_test LABEL gui
   SOURCES ${_w}/tests/PreviewScrollBoxTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_stockwindows_test LABEL gui
   SOURCES ${_w}/tests/StockReportWindowsTest.cpp LIBS report_windows report_fake)
-tirn_test(NAME report_stockwindows_gallery LABEL gui XVFB
+tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT
   SOURCES ${_w}/tests/StockReportWindowsGalleryTest.cpp LIBS report_windows report_fake)

@@ -1,4 +1,4 @@
-// Shows each stock report window as a user meets it and saves its picture for a look.
+// Shows each stock report window as a user meets it, checks its layout and saves its picture for a look.
 #include "report/windows/ReportSetupForm.h"
 #include "report/windows/StockReportWindows.h"
 
@@ -8,11 +8,11 @@
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
 
+#include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -25,18 +25,9 @@ using testsupport::ModalAnswerer;
 
 namespace {
 
-QString artifactFolder()
-{
-    const QString folder = qEnvironmentVariable("TIRN_ARTIFACT_DIR", QDir::currentPath() + "/artifacts");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void snapshot(QWidget* window, const QString& name)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(100);
-    EXPECT_TRUE(window->grab().save(artifactFolder() + "/" + name + ".png"));
+    testsupport::expectSoundLayout(*window, name);
 }
 
 class StockReportWindowsGallery : public ::testing::Test {
@@ -112,6 +103,16 @@ TEST_F(StockReportWindowsGallery, EveryWindow)
         });
         // The setup's own event loop polls `setup`; once it is closed nothing polls again here.
         ModalAnswerer::clickChild(w, "SBPrint");
+        ModalAnswerer::clickChild(w, "SBDone");
+    });
+    rs.Execute();
+
+    // Rulers, a margin and a shadow around the page.
+    rs.SystemPreview.RulerType = rtBothCm;
+    rs.SystemPreview.MarginPercent = 5;
+    rs.SystemPreview.SetShadowDepth(4);
+    answer.expect("ReportPreviewForm", [](QWidget* w) {
+        snapshot(w, "report-preview-rulers");
         ModalAnswerer::clickChild(w, "SBDone");
     });
     rs.Execute();
