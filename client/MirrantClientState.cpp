@@ -13,7 +13,7 @@ namespace {
 
 // The agency's own lines, printed as four rows of three columns.
 constexpr std::array<const char*, ReceiptFooterCount> DefaultFooter = {
-    "Ministério da Ciência, Tecnologia e Inovação",
+    "Ministério da Ciência e Tecnologia",
     "Tirn - Agência Nacional de Fomento",
     "www.tirn.gov.br",
     "",

@@ -13,8 +13,13 @@ class TfMirrantClient;
 // Element numbers of the protocol data (array 1..14) that the library itself reads or writes.
 enum ProtocolDataIndex : int {
     pdFileName = 1,
+    pdServerAddress = 2,
+    pdProtocolNumber = 3,
+    pdTransmissionEnd = 4,
     pdFormName = 5,
     pdFormVersion = 6,
+    pdApplicantId = 7,
+    pdApplicantName = 8,
     pdFormMessage = 14,
 };
 inline constexpr int ProtocolDataCount = 14;

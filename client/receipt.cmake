@@ -1,0 +1,17 @@
+# The submission receipt: its layout, its built-in logo and the tests that print it.
+target_sources(client PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReceiptLogo.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptLogo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.cpp)
+
+if(TIRN_FUZZ)
+  return()
+endif()
+
+# A printed receipt read back with poppler: used here and by the whole road's test.
+add_library(client_receipt_pdf STATIC ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.cpp)
+target_include_directories(client_receipt_pdf PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
+target_link_libraries(client_receipt_pdf PUBLIC tirn_testrun Qt6::Core)
+
+tirn_test(NAME client_receipt_layout_pdf_test LABEL external
+  SOURCES tests/ReceiptLayoutPdfTest.cpp LIBS client client_receipt_pdf)
+tirn_test(NAME client_receipt_layout_test LABEL unit SOURCES tests/ReceiptLayoutTest.cpp LIBS client report_fake)
