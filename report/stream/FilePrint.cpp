@@ -234,15 +234,18 @@ void TFilePrinter::PrintRange(int first, int last, int copies)
     } catch (const EReportAbort&) {
         Aborted = true;
     } catch (...) {
-        FinishRange();
+        FinishRange(false);
         throw;
     }
-    FinishRange();
+    FinishRange(Aborted);
 }
 
-void TFilePrinter::FinishRange()
+// A damaged stream ends the pages printed so far as a job; a cancelled print submits nothing.
+void TFilePrinter::FinishRange(bool cancelled)
 {
-    if (Device().Printing())
+    if (Device().Printing() && cancelled)
+        Device().Abort();
+    else if (Device().Printing())
         Device().EndDoc();
     FreeFontCache();
     CloseInput();

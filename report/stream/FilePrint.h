@@ -55,7 +55,7 @@ protected:
 private:
     void ReadPageRecord();
     void ApplyHeaderToPrinter(const TStreamHeader& header);
-    void FinishRange();
+    void FinishRange(bool cancelled);
     std::string Expanded(const std::string& recorded) const;
     void Carry(const TStreamCommand& command);
     void CarryDrawing(const TStreamCommand& command);

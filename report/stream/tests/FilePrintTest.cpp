@@ -255,6 +255,28 @@ TEST_F(FilePrintTest, CopiesFillsAndRawDataArePlayed)
     EXPECT_EQ(system->jobs.size(), jobs);
 }
 
+TEST_F(FilePrintTest, ACancelledPrintSubmitsNothing)
+{
+    // The status window's cancel button, pressed while page 2 is played.
+    struct CancelOnPageTwo : TStatusLabel {
+        TFilePrinter* player = nullptr;
+        void SetCaption(const std::string& caption) override
+        {
+            if (caption == "Printing page 2")
+                player->AbortJob();
+        }
+    } cancel;
+    cancel.player = &player;
+    player.StatusLabel = &cancel;
+    print(threePages());
+    player.StatusLabel = nullptr;
+    ASSERT_EQ(system->jobs.size(), 1u);
+    EXPECT_EQ(system->jobs[0]->events.back(), "Cancel");
+    EXPECT_FALSE(system->jobs[0]->handedOver);
+    EXPECT_TRUE(player.Aborted);
+    EXPECT_FALSE(player.Printing);
+}
+
 TEST_F(FilePrintTest, AStreamWithoutPagesPrintsNothing)
 {
     StreamBuilder s;
