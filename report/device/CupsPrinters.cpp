@@ -7,6 +7,7 @@
 #include "report/ReportTempFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cups/cups.h>
@@ -113,18 +114,69 @@ QMarginsF unprintableOf(const std::string& queue, const TDevMode* settings)
     return used.minimumMargins();
 }
 
+[[noreturn]] void raiseNotAccepted(const std::string& queue)
+{
+    RaiseReportError("Print job not accepted by " + queue + " - " + cupsLastErrorString());
+}
+
+// One document of an open job: the bytes, in the given format.
+bool sendDocument(const std::string& queue, int job, const std::string& name, const char* format,
+                  const QByteArray& bytes, bool last)
+{
+    constexpr qsizetype Block = 65536;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, name.c_str(), format, last ? 1 : 0)
+        != HTTP_STATUS_CONTINUE)
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += Block) {
+        const qsizetype size = std::min(Block, bytes.size() - at);
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData() + at, static_cast<std::size_t>(size))
+            != HTTP_STATUS_CONTINUE)
+            return false;
+    }
+    return cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+}
+
+// Raw printer data goes first, as a document of its own that the queue passes on unfiltered,
+// then the pages.
+void submitWithRawData(const std::string& queue, const std::string& file, const std::string& title,
+                       int count, cups_option_t* list, const std::string& rawData)
+{
+    QFile pdf(QString::fromStdString(file));
+    const QByteArray pages = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, list);
+    if (job == 0)
+        raiseNotAccepted(queue);
+    if (!sendDocument(queue, job, title + " (printer data)", CUPS_FORMAT_RAW, QByteArray::fromStdString(rawData), false)
+        || !sendDocument(queue, job, title, CUPS_FORMAT_PDF, pages, true)) {
+        const std::string reason = cupsLastErrorString();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
+        RaiseReportError("Print job not accepted by " + queue + " - " + reason);
+    }
+}
+
 void submit(const std::string& queue, const std::string& file, const std::string& title,
-            const std::vector<CupsOption>& options)
+            const std::vector<CupsOption>& options, const std::string& rawData)
 {
     cups_option_t* list = nullptr;
     int count = 0;
     for (const auto& [name, value] : options)
         count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(), count, list);
-    cupsFreeOptions(count, list);
-    QFile::remove(QString::fromStdString(file));
-    if (job == 0)
-        RaiseReportError("Print job not accepted by " + queue + " - " + cupsLastErrorString());
+    struct Release {
+        const std::string& file;
+        int count;
+        cups_option_t* list;
+        ~Release()
+        {
+            cupsFreeOptions(count, list);
+            QFile::remove(QString::fromStdString(file));
+        }
+    } release{file, count, list};
+    if (!rawData.empty()) {
+        submitWithRawData(queue, file, title, count, list, rawData);
+        return;
+    }
+    if (cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(), count, list) == 0)
+        raiseNotAccepted(queue);
 }
 
 } // namespace
@@ -240,9 +292,9 @@ std::unique_ptr<PrintJob> CupsPrinters::startJob(const PrinterName& printer, con
     const std::vector<NamedNumber> bins = capabilities(printer).bins;
     return std::make_unique<PdfPrintJob>(
         NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
-        [queue = printer.device, title = job.title, list = CupsJobOptions(options, bins)](const std::string& file) {
-            submit(queue, file, title, list);
-        });
+        [queue = printer.device, title = job.title, list = CupsJobOptions(options, bins)](
+            const std::string& file, const std::string& rawData) { submit(queue, file, title, list, rawData); },
+        true);
 }
 
 } // namespace report

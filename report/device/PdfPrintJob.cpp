@@ -9,11 +9,12 @@
 namespace report {
 
 PdfPrintJob::PdfPrintJob(const std::string& workFile, const std::string& title, const QPageLayout& layout, int dpi,
-                         HandOver handOver)
+                         HandOver handOver, bool takesRawData)
     : PdfPrintJob(workFile, title, layout, dpi)
 {
     handOver_ = std::move(handOver);
     workFile_ = true;
+    takesRawData_ = takesRawData;
 }
 
 PdfPrintJob::PdfPrintJob(const std::string& outputFile, const std::string& title, const QPageLayout& layout, int dpi)
@@ -77,7 +78,15 @@ void PdfPrintJob::finish()
     if (pages_ == 0)
         discard();
     else if (handOver_)
-        handOver_(path_);
+        handOver_(path_, rawData_);
+}
+
+bool PdfPrintJob::passThrough(const std::string& bytes)
+{
+    if (!takesRawData_)
+        return false;
+    rawData_ += bytes;
+    return true;
 }
 
 void PdfPrintJob::cancel()

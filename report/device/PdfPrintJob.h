@@ -14,12 +14,14 @@ namespace report {
 
 class PdfPrintJob : public PrintJob {
 public:
-    // Receives the finished file's path and from then on owns the file.
-    using HandOver = std::function<void(const std::string& path)>;
+    // Receives the finished file's path, from then on owning the file, and the raw printer data
+    // the job took.
+    using HandOver = std::function<void(const std::string& path, const std::string& rawData)>;
 
-    // A job into a work file of its own, handed over at the end, or removed when nothing is handed over.
+    // A job into a work file of its own, handed over at the end, or removed when nothing is handed
+    // over. A printer that takes raw data gets it with the file; any other drops it.
     PdfPrintJob(const std::string& workFile, const std::string& title, const QPageLayout& layout, int dpi,
-                HandOver handOver);
+                HandOver handOver, bool takesRawData = false);
     // A job written straight into the user's output file, left untouched until the first page starts.
     PdfPrintJob(const std::string& outputFile, const std::string& title, const QPageLayout& layout, int dpi);
     ~PdfPrintJob() override;
@@ -31,6 +33,7 @@ public:
     void resetSettings(const TDevMode& settings) override;
     void finish() override;
     void cancel() override;
+    bool passThrough(const std::string& bytes) override;
 
     int pageCount() const { return pages_; }
 
@@ -48,6 +51,8 @@ private:
     QPainter scratchPainter_;
     QPainter painter_;
     bool workFile_ = false;
+    bool takesRawData_ = false;
+    std::string rawData_;
     int pages_ = 0;
     bool closed_ = false;
 };

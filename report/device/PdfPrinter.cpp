@@ -69,7 +69,7 @@ std::unique_ptr<PrintJob> PdfPrinter::startJob(const PrinterName&, const TDevMod
     if (!job.outputFileName.empty())
         return std::make_unique<PdfPrintJob>(job.outputFileName, job.title, layout, PrintResolution);
     return std::make_unique<PdfPrintJob>(NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
-                                         [this, title = job.title](const std::string& workFile) {
+                                         [this, title = job.title](const std::string& workFile, const std::string&) {
                                              const std::string to = target(title);
                                              if (to.empty())
                                                  QFile::remove(QString::fromStdString(workFile));

@@ -1,6 +1,7 @@
 // Tests of printing to a CUPS queue, against a private cupsd whose queue captures what it receives.
 #include "report/device/CupsPrinters.h"
 #include "report/device/PrintDevice.h"
+#include "report/VeveviVevidev.h"
 
 #include "TestFolder.h"
 #include "TestWait.h"
@@ -21,8 +22,15 @@ const char* const CaptureBackend = R"(#!/bin/sh
 [ $# -eq 0 ] && exit 0
 out="${DEVICE_URI#capture:}"
 printf '%s\n' "$@" > "$out/job-$1.args.part"
-if [ $# -ge 6 ]; then cat "$6" > "$out/job-$1.data"; else cat > "$out/job-$1.data"; fi
+# The documents of a job of several come through filters on standard input, one after another.
+if [ $# -ge 6 ] && [ ! -p /dev/stdin ]; then cat "$6" >> "$out/job-$1.data"; else cat >> "$out/job-$1.data"; fi
+echo "$#" >> "$out/job-$1.calls"
 mv "$out/job-$1.args.part" "$out/job-$1.args"
+)";
+
+// The filter a queue runs on each document of a job of several; here it passes the bytes on as they are.
+const char* const PassFilter = R"(#!/bin/sh
+if [ $# -ge 6 ]; then exec cat "$6"; else exec cat; fi
 )";
 
 std::string run(const QString& program, const QStringList& args)
@@ -39,12 +47,17 @@ public:
     PrivateCupsd()
     {
         const QString root = QString::fromStdString(folder.path().string());
-        for (const char* sub : {"root", "bin/backend", "spool", "cache", "state", "log", "tmp", "out"})
+        for (const char* sub : {"root", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
             QDir().mkpath(root + "/" + sub);
         QFile::link("/usr/lib/cups/daemon", root + "/bin/daemon");
         write("bin/backend/capture", CaptureBackend);
         // Owner-only permissions make cupsd run the backend as root, who may write the capture folder.
         QFile::setPermissions(root + "/bin/backend/capture", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Filters run as the unprivileged user, who must reach them through the test's folder.
+        QFile::setPermissions(root, QFile::permissions(root) | QFile::ExeOther | QFile::ExeGroup);
+        write("bin/filter/gziptoany", PassFilter);
+        QFile::setPermissions(root + "/bin/filter/gziptoany", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                   | QFile::ExeGroup | QFile::ExeOther | QFile::ReadOther);
         write("cups-files.conf", "ServerRoot " + root + "/root\nServerBin " + root + "/bin\nDataDir /usr/share/cups\n"
                   "RequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\n"
                   "TempDir " + root + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
@@ -176,4 +189,43 @@ TEST_F(CupsPrintersTest, AbortedJobSubmitsNothingAndLeavesNoWorkFile)
     device.EndDoc();
     ASSERT_TRUE(testsupport::waitUntil([&] { return captures() > before; }, std::chrono::seconds(30)));
     EXPECT_EQ(captures(), before + 1);
+}
+
+TEST_F(CupsPrintersTest, RawPrinterDataReachesTheQueueUnchangedBeforeThePages)
+{
+    std::string raw;
+    for (int i = 0; i < 255; ++i)
+        raw += static_cast<char>(255 - i);
+    ResetReportDevice(std::make_unique<CupsPrinters>());
+    ASSERT_TRUE(GetReportDevice().SelectPrinter("capture", true));
+    TVeveviVevidev report;
+    report.Title = "Dados brutos";
+    report.OnPrint = [&](TReportComponent&) {
+        report.PrintData(raw + "cut off");
+        report.SetFont("Arial", 12);
+        report.PrintLeft("Folha impressa", 1);
+    };
+    report.Execute();
+
+    const std::filesystem::path out = cupsd->folder / "out";
+    std::filesystem::path data;
+    const auto captured = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            if (entry.path().extension() == ".args"
+                && testsupport::readFile(entry.path()).find("Dados brutos") != std::string::npos)
+                data = std::filesystem::path(entry.path()).replace_extension(".data");
+        return !data.empty() && std::filesystem::exists(std::filesystem::path(data).replace_extension(".args"))
+            && testsupport::readFile(data).find("%%EOF") != std::string::npos;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(captured, std::chrono::seconds(30))) << cupsd->errorLog();
+    const std::string bytes = testsupport::readFile(data);
+    ASSERT_GE(bytes.size(), raw.size());
+    EXPECT_EQ(bytes.substr(0, raw.size()), raw);
+    EXPECT_EQ(bytes.substr(raw.size(), 5), "%PDF-");
+    const QString pdf = QString::fromStdString((cupsd->folder / "pages.pdf").string());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(bytes.substr(raw.size())));
+    file.close();
+    EXPECT_NE(run("pdftotext", {pdf, "-"}).find("Folha impressa"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // Tests of the virtual PDF printer, checked with poppler's pdfinfo and pdftotext.
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
+#include "report/VeveviVevidev.h"
 
 #include "TestFolder.h"
 
@@ -160,4 +161,35 @@ TEST_F(PdfPrinterTest, UnwritableOutputFileIsReported)
     EXPECT_THROW(d.NewPage(true), EVeveviVevidev);
     d.Abort();
     EXPECT_FALSE(d.Printing());
+}
+
+namespace {
+
+class CaptionLog : public TStatusLabel {
+public:
+    void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+    std::vector<std::string> captions;
+};
+
+} // namespace
+
+TEST_F(PdfPrinterTest, RawPrinterDataIsDroppedAndTheStatusSaysSo)
+{
+    const std::string file = (out.path() / "dados.pdf").string();
+    device([&](const std::string&) { return file; });
+    CaptionLog status;
+    TVeveviVevidev report;
+    report.StatusLabel = &status;
+    report.OnPrint = [&](TReportComponent&) {
+        report.PrintData("\x1B" "E");
+        report.SetFont("Arial", 12);
+        report.PrintLeft("Sem dados brutos", 1);
+        // A page image has nothing to flood.
+        report.FloodFill(2, 2, 0, 1);
+    };
+    report.Execute();
+    EXPECT_NE(std::find(status.captions.begin(), status.captions.end(),
+                        "Printer data dropped: PDF takes no raw data."),
+              status.captions.end());
+    EXPECT_NE(run("pdftotext", {QString::fromStdString(file), "-"}).find("Sem dados brutos"), std::string::npos);
 }
