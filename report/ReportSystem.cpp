@@ -309,6 +309,17 @@ void TReportSystem::CopyReportEvents(TBaseReport& engine) const
     engine.OnEndOfSection = OnEndOfSection;
 }
 
+void TReportSystem::SetUpPreview(TFilePrinter& player, TFilePreview& preview)
+{
+    SystemFiler.AssignToReport(player);
+    SystemFiler.AssignToReport(preview);
+    SystemPreview.AssignToPreview(preview);
+    player.SetMacroStrings(MacroStrings);
+    preview.SetMacroStrings(MacroStrings);
+    if (OnPreviewSetup)
+        OnPreviewSetup(preview);
+}
+
 void TReportSystem::DoPreviewShow(TFilePreview& preview)
 {
     if (OnPreviewShow)

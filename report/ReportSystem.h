@@ -131,6 +131,10 @@ public:
 
     // The nine report events onto the engine.
     void CopyReportEvents(TBaseReport& engine) const;
+    // What a preview window's hook does in stage 1 before showing it: the stream settings onto the
+    // window's player and preview, the preview settings onto the preview, the macro strings onto
+    // both, then OnPreviewSetup with the preview.
+    void SetUpPreview(TFilePrinter& player, TFilePreview& preview);
     // OnPreviewShow with the preview as sender; the preview windows call it when shown.
     void DoPreviewShow(TFilePreview& preview);
     void SetFilerStream(QIODevice* stream);

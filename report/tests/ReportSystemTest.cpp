@@ -118,10 +118,10 @@ protected:
     static Previewed preview(TReportSystem& s)
     {
         FakePreviewView view(Dpi);
+        TFilePrinter player;
         TFilePreview preview;
         preview.ScrollBox = &view;
-        s.SystemFiler.AssignToReport(preview);
-        s.SystemPreview.AssignToPreview(preview);
+        s.SetUpPreview(player, preview);
         Previewed seen;
         preview.Start();
         if (!preview.Showing())
@@ -645,6 +645,16 @@ TEST_F(ReportSystemTest, MacroStringsOfTheGenerationReachThePlayer)
     EXPECT_EQ(rs.MacroStrings, (std::vector<std::string>{"Tirn", "Brevane"}));
     ASSERT_EQ(playerStrings.size(), 2u);
     EXPECT_EQ(playerStrings[1], rs.MacroStrings);
+
+    // A preview's setup event sees them on the preview.
+    giveHooks(rdPreview);
+    std::vector<std::string> previewStrings;
+    rs.OnPreviewSetup = [&](TReportComponent& sender) {
+        ASSERT_NE(dynamic_cast<TFilePreview*>(&sender), nullptr);
+        previewStrings = static_cast<TBaseReport&>(sender).MacroStrings;
+    };
+    rs.Execute();
+    EXPECT_EQ(previewStrings, rs.MacroStrings);
 }
 
 TEST_F(ReportSystemTest, EveryReportEventIsCopiedOntoTheEngine)

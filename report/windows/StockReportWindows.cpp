@@ -14,15 +14,6 @@ namespace report {
 
 namespace {
 
-// Processes events until `done` says so; a window that goes away ends the wait too.
-template <typename Form>
-void waitFor(Form* form, bool Form::*done)
-{
-    const QPointer<Form> alive(form);
-    while (alive && !(alive->*done))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 void setupHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& form)
 {
     if (mode == omCreate) {
@@ -62,7 +53,7 @@ void statusHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& for
     } else if (mode == omWait && system.SystemOptions.contains(soWaitForOK)) {
         status->SetButtonKind(TReportStatusForm::bkOK);
         status->Done = false;
-        waitFor(status, &TReportStatusForm::Done);
+        WaitForWindow(*status, status->Done);
     }
 }
 
@@ -96,13 +87,7 @@ void previewHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& fo
         return;
     const bool modal = system.SystemOptions.contains(soPreviewModal);
     if (mode == omShow) {
-        system.SystemFiler.AssignToReport(preview->FilePrinter1());
-        system.SystemFiler.AssignToReport(preview->FilePreview1());
-        system.SystemPreview.AssignToPreview(preview->FilePreview1());
-        preview->FilePrinter1().SetMacroStrings(system.MacroStrings);
-        preview->FilePreview1().SetMacroStrings(system.MacroStrings);
-        if (system.OnPreviewSetup)
-            system.OnPreviewSetup(preview->FilePreview1());
+        system.SetUpPreview(preview->FilePrinter1(), preview->FilePreview1());
         if (modal) {
             preview->exec();
         } else {
@@ -110,11 +95,18 @@ void previewHandler(TReportSystem& system, TOverrideMode mode, TOverrideForm& fo
         }
     } else if (mode == omWait && !modal) {
         preview->PreviewDone = false;
-        waitFor(preview, &TReportPreviewForm::PreviewDone);
+        WaitForWindow(*preview, preview->PreviewDone);
     }
 }
 
 } // namespace
+
+void WaitForWindow(const QObject& window, const bool& done)
+{
+    const QPointer<const QObject> alive(&window);
+    while (alive && !done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void InstallStockReportWindows()
 {

@@ -1,6 +1,8 @@
 // The stock report windows installed as what the report system's unassigned hooks run.
 #pragma once
 
+class QObject;
+
 namespace report {
 
 // Makes the setup, status and preview windows of this library the report system's stock windows
@@ -16,5 +18,9 @@ namespace report {
 // and the macro strings, calls OnPreviewSetup, and shows it (modally with soPreviewModal); stage 2
 // without soPreviewModal waits until it is closed. Stage 3 frees each.
 void InstallStockReportWindows();
+
+// Stage 2 of a hook whose window was shown without waiting: processes window messages until `done`
+// is set (the window sets it when the user ends it) or the window is destroyed.
+void WaitForWindow(const QObject& window, const bool& done);
 
 } // namespace report
