@@ -1,4 +1,4 @@
-// Icons and button glyphs of the message window, drawn for this program.
+// The message icons, the round buttons' glyphs and the logo, drawn for this program.
 #include "foundation/MessageArt.h"
 
 #include <QPainter>
@@ -130,11 +130,11 @@ void check(QPainter& p, const QColor& colour, double dx = 0)
     p.drawPolyline(tick, 3);
 }
 
-void cross(QPainter& p, const QColor& colour, double dx = 0, double size = 9)
+void cross(QPainter& p, const QColor& colour, double dx = 0, double size = 9, double dy = 0)
 {
     p.setPen(QPen(colour, 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(4.5 + dx, 4.5), QPointF(4.5 + dx + size, 4.5 + size));
-    p.drawLine(QPointF(4.5 + dx + size, 4.5), QPointF(4.5 + dx, 4.5 + size));
+    p.drawLine(QPointF(4.5 + dx, 4.5 + dy), QPointF(4.5 + dx + size, 4.5 + dy + size));
+    p.drawLine(QPointF(4.5 + dx + size, 4.5 + dy), QPointF(4.5 + dx, 4.5 + dy + size));
 }
 
 const QColor kGreen(30, 140, 50), kRed(200, 30, 30), kBlue(30, 80, 180), kGrey(80, 80, 80);
@@ -188,6 +188,54 @@ const std::map<QString, Painter>& glyphPainters()
              const QPointF down[] = {{4, 6}, {9, 11}, {14, 6}};
              p.drawPolyline(down, 3);
          }},
+        {"BTN_ENVIAR", [](QPainter& p) {
+             // An envelope going off to the right.
+             p.setBrush(QColor(255, 255, 240));
+             p.setPen(QPen(kBlue, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawRect(QRectF(1.5, 7.5, 11, 8));
+             const QPointF flap[] = {{1.5, 7.5}, {7, 12}, {12.5, 7.5}};
+             p.drawPolyline(flap, 3);
+             p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawLine(QPointF(8.5, 4), QPointF(16, 4));
+             const QPointF head[] = {{13, 1.2}, {16, 4}, {13, 6.8}};
+             p.drawPolyline(head, 3);
+         }},
+        {"BTN_RECIBO", [](QPainter& p) {
+             // A printed receipt: a sheet with its lines and a torn edge.
+             const QPointF sheet[] = {{3.5, 1.5},  {14.5, 1.5},  {14.5, 16.5}, {12.7, 15.2}, {10.9, 16.5},
+                                      {9.1, 15.2}, {7.3, 16.5}, {5.5, 15.2},  {3.5, 16.5}};
+             p.setBrush(QColor(255, 255, 250));
+             p.setPen(QPen(kGrey, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawPolygon(sheet, 9);
+             p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::FlatCap));
+             for (double y : {5.0, 8.0, 11.0})
+                 p.drawLine(QPointF(6, y), QPointF(y == 11.0 ? 9.5 : 12, y));
+             p.setPen(QPen(kGreen, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             const QPointF tick[] = {{9.5, 12}, {11, 13.5}, {13.5, 10.5}};
+             p.drawPolyline(tick, 3);
+         }},
+        {"BTN_SAIR", [](QPainter& p) {
+             // A door with an arrow leaving through it.
+             p.setPen(QPen(kGrey, 1.2));
+             p.setBrush(QColor(235, 235, 235));
+             p.drawRect(QRectF(2.5, 1.5, 9, 15));
+             const QPointF door[] = {{2.5, 1.5}, {8.5, 3.5}, {8.5, 16.5}, {2.5, 16.5}};
+             p.setBrush(QColor(170, 110, 50));
+             p.setPen(QPen(QColor(110, 60, 20), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawPolygon(door, 4);
+             p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawLine(QPointF(10, 9), QPointF(16.5, 9));
+             const QPointF head[] = {{13.8, 6.2}, {16.5, 9}, {13.8, 11.8}};
+             p.drawPolyline(head, 3);
+         }},
+        {"BTN_FECHAR", [](QPainter& p) {
+             // A window with its close mark.
+             p.setPen(QPen(QColor(60, 60, 90), 1));
+             p.setBrush(QColor(250, 250, 250));
+             p.drawRect(QRectF(1.5, 2.5, 15, 13));
+             p.fillRect(QRectF(2, 3, 14, 3.5), QColor(40, 80, 170));
+             cross(p, kRed, 1.5, 6, 4);
+         }},
         {"BTN_DETALHES2", [](QPainter& p) {
              p.setPen(QPen(kGrey, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
              const QPointF up[] = {{4, 12}, {9, 7}, {14, 12}};
@@ -237,6 +285,21 @@ QImage MessageButtonGlyph(const QString& name)
 {
     const auto it = glyphPainters().find(name.toUpper());
     return it == glyphPainters().end() ? QImage() : keyed(paint(kGlyph, it->second));
+}
+
+QImage TirnLogo(QSize size)
+{
+    QImage logo(size, QImage::Format_RGB32);
+    logo.fill(QColor(0x00, 0x33, 0x99));
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font("Arial");
+    font.setPixelSize(std::max(1, size.height() * 4 / 7));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Tirn"));
+    return logo;
 }
 
 } // namespace foundation

@@ -1,7 +1,9 @@
-// The pictures of the message window: the icon of each message kind and the button glyphs.
+// The pictures the programs carry as resources: the message icons, the glyphs of the round
+// buttons of every window and the institution's logo.
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace foundation {
@@ -9,8 +11,13 @@ namespace foundation {
 // A 32 x 32 icon by its name ("XICON_WARNING", ...); null for an unknown name.
 QImage MessageIcon(const QString& name);
 
-// A button glyph by name, matched without regard to case ("BTN_OK" or "btn_OK"); its
-// bottom-left pixel holds the colour that is left transparent. Null for an unknown name.
+// A button glyph by name, matched without regard to case ("BTN_OK" or "btn_OK"): those of the
+// message window's buttons and BTN_ENVIAR, BTN_RECIBO, BTN_SAIR, BTN_FECHAR for the main and
+// transfer windows (whose Ajuda and Cancelar take BTN_HELP and BTN_CANCEL). Its bottom-left
+// pixel holds the colour that is left transparent. Null for an unknown name.
 QImage MessageButtonGlyph(const QString& name);
+
+// The agency's mark on its dark blue ground, as the main and transfer windows show it.
+QImage TirnLogo(QSize size);
 
 } // namespace foundation
