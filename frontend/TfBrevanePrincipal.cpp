@@ -4,6 +4,8 @@
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorDialogs.h"
 #include "foundation/qorButton.h"
+#include "foundation/MessageArt.h"
+#include "foundation/StatusPanel.h"
 #include "frontend/DeploymentAddresses.h"
 #include "frontend/HeaderFile.h"
 #include "frontend/LibraryMessages.h"
@@ -16,7 +18,6 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -70,18 +71,6 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title, int
     box->setObjectName(name);
     box->setGeometry(4, top, kClientWidth - 8, height);
     return box;
-}
-
-// The agency's mark in the top panel, drawn rather than stored.
-QPixmap logoPicture()
-{
-    QPixmap picture(142, 49);
-    picture.fill(kDarkBlue);
-    QPainter painter(&picture);
-    painter.setPen(Qt::white);
-    painter.setFont(arial(28, true));
-    painter.drawText(picture.rect(), Qt::AlignCenter, "Tirn");
-    return picture;
 }
 
 std::string receptionServerHost()
@@ -146,13 +135,13 @@ void TfBrevanePrincipal::buildComponents()
     auto* statusBar = new QStatusBar(this);
     statusBar->setObjectName("sbaMensagem");
     statusBar->setSizeGripEnabled(false);
-    sbaMensagemPanel_ = label(statusBar, "sbaMensagemPanel", QString());
+    sbaMensagemPanel_ = new foundation::TStatusPanel(statusBar);
+    sbaMensagemPanel_->setObjectName("sbaMensagemPanel");
     sbaMensagemPanel_->setFixedWidth(270);
     statusBar->addWidget(sbaMensagemPanel_);
     setStatusBar(statusBar);
 
-    const int statusHeight = statusBar->sizeHint().height();
-    client->setFixedSize(kClientWidth, kClientHeight - statusHeight);
+    // The client area is what the status bar leaves, as tall as its text makes it.
     setFixedSize(kClientWidth, kClientHeight);
 
     // F1 opens help whichever control has the focus.
@@ -173,7 +162,7 @@ QWidget* TfBrevanePrincipal::buildTopPanel()
     panel->setPalette(palette);
 
     auto* logo = label(panel, "imgLogo", QString());
-    logo->setPixmap(logoPicture());
+    logo->setPixmap(QPixmap::fromImage(foundation::TirnLogo({142, 49})));
     logo->setGeometry(3, 3, 142, 49);
     auto* system = label(panel, "lblSistema", "Brevane");
     system->setFont(arial(13, true));
@@ -233,23 +222,24 @@ QWidget* TfBrevanePrincipal::buildBottomPanel()
     panel->setObjectName("pnlInferior");
     const int statusReserve = 19;
     panel->setGeometry(0, kClientHeight - statusReserve - kBottomPanelHeight, kClientWidth, kBottomPanelHeight);
-    auto button = [panel](const char* name, const char* caption, int left) {
+    auto button = [panel](const char* name, const char* caption, const char* glyph, int left) {
         auto* b = new foundation::TqorButton(panel);
         b->setObjectName(name);
         b->SetText(caption);
         b->SetRaioBotao(30);
+        b->SetGlyph(foundation::MessageButtonGlyph(glyph));
         b->setGeometry(left, 1, 44, kBottomPanelHeight - 2);
         return b;
     };
-    btnEnviar_ = button("btnEnviar", "&Enviar", 8);
+    btnEnviar_ = button("btnEnviar", "&Enviar", "BTN_ENVIAR", 8);
     btnEnviar_->SetEnabled(false);
-    btnRecibo_ = button("btnRecibo", "&Recibo", 58);
+    btnRecibo_ = button("btnRecibo", "&Recibo", "BTN_RECIBO", 58);
     btnRecibo_->SetEnabled(false);
     btnRecibo_->SetDefault(true);
     btnEnviar_->SetOnClick([this](QObject*) { btnEnviarClick(); });
     btnRecibo_->SetOnClick([this](QObject*) { btnReciboClick(); });
-    auto* sair = button("btnSair", "&Sair", kClientWidth - 52);
-    auto* ajuda = button("btnAjuda", "&Ajuda", kClientWidth - 102);
+    auto* sair = button("btnSair", "&Sair", "BTN_SAIR", kClientWidth - 52);
+    auto* ajuda = button("btnAjuda", "&Ajuda", "BTN_HELP", kClientWidth - 102);
     sair->SetOnClick([this](QObject*) { btnSairClick(); });
     ajuda->SetOnClick([this](QObject*) { btnAjudaClick(); });
     return panel;
@@ -399,7 +389,7 @@ void TfBrevanePrincipal::cbxDriveChange(int index)
 
 void TfBrevanePrincipal::setStatus(const std::string& text)
 {
-    sbaMensagemPanel_->setText(QString::fromStdString(text));
+    sbaMensagemPanel_->SetStatus(QString::fromStdString(text));
     platform::processPendingEvents();
 }
 

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace foundation {
 class TqorButton;
+class TStatusPanel;
 }
 
 namespace frontend {
@@ -107,7 +108,7 @@ private:
     QComboBox* cbxDrive_ = nullptr;
     foundation::TqorButton* btnEnviar_ = nullptr;
     foundation::TqorButton* btnRecibo_ = nullptr;
-    QLabel* sbaMensagemPanel_ = nullptr;
+    foundation::TStatusPanel* sbaMensagemPanel_ = nullptr;
 };
 
 } // namespace frontend

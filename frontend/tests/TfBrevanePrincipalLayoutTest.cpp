@@ -1,0 +1,94 @@
+// The main window as the applicant sees it: at start, with a form chosen, with every status text;
+// nothing overlapping, texts whole, a picture on every button and disabled buttons drawn disabled.
+#include "frontend/TfBrevanePrincipal.h"
+
+#include "DriveFixture.h"
+#include "FormFileFixture.h"
+#include "LayoutCheck.h"
+#include "foundation/qorButton.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace frontend;
+
+namespace {
+
+// Pixels of clear colour (not grey): a glyph drawn as it is, not as a disabled silhouette.
+int colouredPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)).hsvSaturation() > 80;
+    return count;
+}
+
+class TfBrevanePrincipalLayout : public frontend::testing::DriveFixture, public ::testing::Test {
+protected:
+    std::unique_ptr<TfBrevanePrincipal> open()
+    {
+        auto window = std::make_unique<TfBrevanePrincipal>(BrevaneFolders{programFolder, workFolder}, *client);
+        window->show();
+        QCoreApplication::processEvents();
+        return window;
+    }
+};
+
+} // namespace
+
+TEST_F(TfBrevanePrincipalLayout, AtStartEveryButtonShowsWhatItDoesAndTheDisabledOnesLookIt)
+{
+    auto window = open();
+    testsupport::expectSoundLayout(*window, "principal-start");
+    for (const char* name : {"btnEnviar", "btnRecibo", "btnSair", "btnAjuda"}) {
+        auto* button = window->findChild<foundation::TqorButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->Glyph().isNull()) << name << " has no picture";
+        const int coloured = colouredPixels(button->InnerButton()->grab().toImage());
+        if (button->Enabled())
+            EXPECT_GT(coloured, 5) << name << ": its picture does not show";
+        else
+            EXPECT_EQ(coloured, 0) << name << ": disabled, yet drawn as if it could be pressed";
+    }
+}
+
+TEST_F(TfBrevanePrincipalLayout, WithAFormChosen)
+{
+    identify_test::FormHeader header;
+    header.applicantName = "Maria Aparecida da Concei\xE7\xE3o Albuquerque"; // Windows-1252, as forms are
+    header.projectTitle = "Estudo das bacias hidrogr\xE1\x66icas do Brevane";
+    putOnDiskette("FORMULARIO.TXT", identify_test::validForm(header).bytes());
+    auto window = open();
+    auto* drives = window->findChild<QComboBox*>("cbxDrive");
+    ASSERT_NE(drives, nullptr);
+    drives->setCurrentIndex(1);
+    emit drives->activated(1);
+    ASSERT_TRUE(window->findChild<foundation::TqorButton*>("btnEnviar")->Enabled());
+    testsupport::expectSoundLayout(*window, "principal-form-chosen");
+}
+
+TEST_F(TfBrevanePrincipalLayout, EveryStatusTextFitsTheStatusLine)
+{
+    auto window = open();
+    const char* const texts[] = {
+        "Verificando disquete. Aguarde...",
+        "Verificando arquivo. Aguarde...",
+        "Validando arquivo. Aguarde...",
+        "Abrindo a página do Sistema de Currículos. Aguarde...",
+        "Conectando com o computador do Tirn. Aguarde...",
+        // Wider than the window itself: shown up to "…", the whole text as the tooltip.
+        "Abrindo a página dos Formulários Eletrônicos de Solicitação/Indicação de Doutorado/Mestrado. Aguarde...",
+        "Recebendo atualização do suporte de rede (1048576/1048576). Aguarde...",
+        "Atualizando o suporte de rede. Aguarde...",
+        "Atualizando disquete. Aguarde...",
+        "Visualizando recibo. Aguarde...",
+    };
+    for (const char* text : texts) {
+        window->setStatus(text);
+        testsupport::expectSoundLayout(*window, "principal-status");
+    }
+}
