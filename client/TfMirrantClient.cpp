@@ -14,6 +14,8 @@
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
 #include "foundation/qorDialogs.h"
+#include "foundation/MessageArt.h"
+#include "foundation/StatusPanel.h"
 #include "platform/Events.h"
 #include "platform/ExceptionHook.h"
 #include "platform/Shell.h"
@@ -181,6 +183,7 @@ void TfMirrantClient::BuildComponents()
     imgLogo_ = new QLabel(pnlSuperior);
     imgLogo_->setObjectName(QStringLiteral("imgLogo"));
     imgLogo_->setGeometry(1, 1, 214, 53);
+    imgLogo_->setPixmap(QPixmap::fromImage(foundation::TirnLogo({214, 53})));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     bold.setPointSize(10);
@@ -221,10 +224,10 @@ void TfMirrantClient::BuildComponents()
     auto* pnlInferior = new QWidget(this);
     pnlInferior->setObjectName(QStringLiteral("pnlInferior"));
     pnlInferior->setGeometry(0, 220, 366, 76);
-    btnCancelar_ = MakeButton("btnCancelar", "&Cancelar", 18);
-    btnRecibo_ = MakeButton("btnRecibo", "&Recibo", 104);
-    btnFechar_ = MakeButton("btnFechar", "&Fechar", 190);
-    btnAjuda_ = MakeButton("btnAjuda", "&Ajuda", 276);
+    btnCancelar_ = MakeButton("btnCancelar", "&Cancelar", "BTN_CANCEL", 18);
+    btnRecibo_ = MakeButton("btnRecibo", "&Recibo", "BTN_RECIBO", 104);
+    btnFechar_ = MakeButton("btnFechar", "&Fechar", "BTN_FECHAR", 190);
+    btnAjuda_ = MakeButton("btnAjuda", "&Ajuda", "BTN_HELP", 276);
     for (foundation::TqorButton* button : {btnCancelar_, btnRecibo_, btnFechar_, btnAjuda_})
         button->setParent(pnlInferior);
     btnCancelar_->SetEnabled(false);
@@ -239,7 +242,8 @@ void TfMirrantClient::BuildComponents()
     sbaTransferencia_->setObjectName(QStringLiteral("sbaTransferencia"));
     sbaTransferencia_->setSizeGripEnabled(false);
     sbaTransferencia_->setGeometry(0, 296, 366, 20);
-    statusPanel_ = new QLabel(sbaTransferencia_);
+    statusPanel_ = new foundation::TStatusPanel(sbaTransferencia_);
+    statusPanel_->setObjectName(QStringLiteral("sbaTransferenciaPanel"));
     statusPanel_->setFixedWidth(305);
     sbaTransferencia_->addWidget(statusPanel_);
     StepBar_ = new QProgressBar(sbaTransferencia_);
@@ -256,24 +260,27 @@ void TfMirrantClient::BuildComponents()
     connect(timVelocidade_, &QTimer::timeout, this, platform::guard([this] { timVelocidadeTimer(); }));
 }
 
-foundation::TqorButton* TfMirrantClient::MakeButton(const char* name, const char* caption, int left)
+foundation::TqorButton* TfMirrantClient::MakeButton(const char* name, const char* caption, const char* glyph,
+                                                    int left)
 {
     auto* button = new foundation::TqorButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->SetRaioBotao(30);
     button->SetText(QString::fromUtf8(caption));
-    button->setGeometry(left, 0, 72, 76);
+    button->SetGlyph(foundation::MessageButtonGlyph(QString::fromLatin1(glyph)));
+    // As tall as circle and caption need, centred in the panel: the caption sits under its circle.
+    button->setGeometry(left, 15, 72, 46);
     return button;
 }
 
 QString TfMirrantClient::StatusText() const
 {
-    return statusPanel_->text();
+    return statusPanel_->Status();
 }
 
 void TfMirrantClient::SetStatus(const std::string& text)
 {
-    statusPanel_->setText(QString::fromStdString(text));
+    statusPanel_->SetStatus(QString::fromStdString(text));
 }
 
 void TfMirrantClient::SetStep(int maximum, int position)

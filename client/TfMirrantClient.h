@@ -17,6 +17,7 @@ class QTimer;
 
 namespace foundation {
 class TqorButton;
+class TStatusPanel;
 }
 
 namespace client {
@@ -62,7 +63,7 @@ protected:
 
 private:
     void BuildComponents();
-    foundation::TqorButton* MakeButton(const char* name, const char* caption, int left);
+    foundation::TqorButton* MakeButton(const char* name, const char* caption, const char* glyph, int left);
     void ApplicationException(std::exception_ptr error);
 
     void WMSendFile();
@@ -109,7 +110,7 @@ private:
     QLabel* lblPercentual_ = nullptr;
     QProgressBar* pbaEvolucao_ = nullptr;
     QStatusBar* sbaTransferencia_ = nullptr;
-    QLabel* statusPanel_ = nullptr;
+    foundation::TStatusPanel* statusPanel_ = nullptr;
     QProgressBar* StepBar_ = nullptr;
     QTimer* timVelocidade_ = nullptr;
     foundation::TqorButton* btnCancelar_ = nullptr;

@@ -1,0 +1,166 @@
+// The transfer window as the user sees it: at rest, at every step of a real send to a stand-in
+// server on loopback, and with every status text; nothing overlapping, texts whole, a picture on
+// every button, disabled buttons drawn disabled, each caption right under its circle.
+#include "PackageSteps.h"
+#include "ReceptionServer.h"
+#include "client/MirrantClient.h"
+#include "client/MirrantClientLibrary.h"
+#include "client/MirrantClientState.h"
+#include "client/TfMirrantClient.h"
+
+#include "LayoutCheck.h"
+#include "ModalAnswerer.h"
+#include "TestFolder.h"
+#include "foundation/StatusPanel.h"
+#include "foundation/qorButton.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+using client::libraryState;
+using standins::ReceptionScript;
+using standins::ReceptionServer;
+using testsupport::ModalAnswerer;
+
+namespace {
+
+int colouredPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)).hsvSaturation() > 80;
+    return count;
+}
+
+// "Enviando dados. Aguarde..." -> "transfer-enviando-dados".
+QString pictureName(const QString& status)
+{
+    QString name = QStringLiteral("transfer");
+    for (const QString& word : status.section(QLatin1Char('.'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 3))
+        name += QLatin1Char('-') + word.toLower().normalized(QString::NormalizationForm_KD).remove(QRegularExpression("[^a-z0-9]"));
+    return name;
+}
+
+class TfMirrantClientLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client::InitializeLibraryState(libraryState());
+        client::DefineComCfgFile((folder_ / "ravlink-Tirn.cfg").string());
+    }
+    void TearDown() override { client::InitializeLibraryState(libraryState()); }
+
+    // A valid package whose form part is `size` bytes that do not compress, so the counts shown
+    // run to six digits.
+    std::string package(std::size_t size)
+    {
+        const auto header =
+            folder_.write("conteudo/header.cfg", package_steps::headerBytes(package_steps::completeHeader()));
+        std::mt19937 noise(20);
+        std::string form(size, '\0');
+        for (char& byte : form)
+            byte = static_cast<char>(noise());
+        const auto formFile = folder_.write("conteudo/PEDIDO.TXT", form);
+        const auto path = folder_ / "abc.bvx";
+        package_steps::makePackage({header, formFile}, path);
+        return path.string();
+    }
+
+    testsupport::TestFolder folder_;
+};
+
+} // namespace
+
+TEST_F(TfMirrantClientLayout, AtRestEveryButtonShowsWhatItDoesWithItsCaptionUnderIt)
+{
+    client::TfMirrantClient window;
+    window.Operation = client::TfMirrantClient::opFormStatus; // shown, it starts no road
+    window.show();
+    testsupport::expectSoundLayout(window, "transfer-at-rest");
+    for (const char* name : {"btnCancelar", "btnRecibo", "btnFechar", "btnAjuda"}) {
+        auto* button = window.findChild<foundation::TqorButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->Glyph().isNull()) << name << " has no picture";
+        const int coloured = colouredPixels(button->InnerButton()->grab().toImage());
+        if (button->Enabled())
+            EXPECT_GT(coloured, 5) << name << ": its picture does not show";
+        else
+            EXPECT_EQ(coloured, 0) << name << ": disabled, yet drawn as if it could be pressed";
+        const QWidget* circle = button->InnerButton();
+        const int gap = button->CaptionLabel()->y() - (circle->y() + circle->height());
+        EXPECT_GE(gap, 0) << name;
+        EXPECT_LE(gap, 3) << name << ": the caption stands " << gap << " pixels below its circle";
+    }
+    auto* logo = window.findChild<QLabel*>(QStringLiteral("imgLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull()) << "the built-in institution has its logo";
+}
+
+TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)
+{
+    ReceptionScript script;
+    script.blockSize = 16384;
+    script.delay = std::chrono::milliseconds(120);
+    ReceptionServer server("127.0.0.1", 0, script);
+    client::DefineComServer("127.0.0.1", server.port(), true);
+    std::set<QString> seen;
+    ModalAnswerer answerer;
+    answerer.always(QStringLiteral("fMirrantClient"), [&seen](QWidget* window) {
+        const QString status = static_cast<client::TfMirrantClient*>(window)->StatusText();
+        if (!status.isEmpty() && seen.insert(status).second)
+            testsupport::expectSoundLayout(*window, pictureName(status));
+        // Sent: the window stays open with the receipt offered, until closed.
+        if (window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Enabled())
+            QTimer::singleShot(0, window, [window] { window->close(); });
+    });
+    EXPECT_EQ(client::SendFile(package(240000), false), MIRRANT_OK);
+    // The steps that last long enough to be seen every time; the others are checked as seen.
+    for (const char* step : {"Enviando dados. Aguarde...", "Arquivo enviado com sucesso."})
+        EXPECT_TRUE(seen.count(QString::fromUtf8(step))) << "never saw: " << step;
+}
+
+TEST_F(TfMirrantClientLayout, EveryStatusTextFitsTheStatusLine)
+{
+    client::TfMirrantClient window;
+    window.Operation = client::TfMirrantClient::opFormStatus;
+    window.show();
+    auto* status = window.findChild<foundation::TStatusPanel*>(QStringLiteral("sbaTransferenciaPanel"));
+    ASSERT_NE(status, nullptr);
+    const char* const texts[] = {
+        "Conectando com o computador do Tirn. Aguarde...",
+        "Verificando disponibilidade de serviços. Aguarde...",
+        "Atualizando arquivo de configuração. Aguarde...",
+        "Iniciando a transmissão. Aguarde...",
+        "Enviando dados. Aguarde...",
+        "Recebendo dados. Aguarde...",
+        "Validando o arquivo enviado. Aguarde...",
+        "Validando o arquivo recebido. Aguarde...",
+        "Protocolando remotamente o envio do arquivo. Aguarde...",
+        "Protocolando localmente o envio do arquivo. Aguarde...",
+        "Arquivo enviado com sucesso.",
+        "A recepção dos dados foi cancelada.",
+        "Erro ao conectar com o computador do Tirn.",
+        "Erro ao enviar o arquivo.",
+        "Erro ao protocolar remotamente o envio do arquivo.",
+        "Erro ao protocolar localmente o envio do arquivo.",
+        "O servidor de arquivos não está aceitando conexões no momento.",
+        "O computador do Tirn não está recebendo arquivos no momento.",
+        "O computador do Tirn não está enviando arquivos no momento.",
+        "Erro ao carregar as configurações do servidor de arquivos.",
+        "O servidor de arquivos está muito congestionado no momento. Você pode executar esta operação mais tarde.",
+        "O formulário Bolsa de Iniciação (1.0) não está sendo recebido. Para maiores informações entre em "
+        "contato com o Tirn.",
+        "Erro ao verificar a disponibilidade do formulário Bolsa de Iniciação (1.0).",
+    };
+    for (const char* text : texts) {
+        status->SetStatus(QString::fromUtf8(text));
+        testsupport::expectSoundLayout(window, "transfer-status");
+    }
+}
