@@ -31,6 +31,12 @@ std::unique_ptr<TPrintDevice>& reportDevice()
     return device;
 }
 
+PrinterSetupWindow& setupWindow()
+{
+    static PrinterSetupWindow window;
+    return window;
+}
+
 } // namespace
 
 // The measuring context: a tiny raster target carrying the printer's resolution.
@@ -139,19 +145,40 @@ void TPrintDevice::FreeDevMode()
 bool TPrintDevice::PrinterSetupDialog()
 {
     GetHandle();
-    bool confirmed = false;
-    if (setupRunner_) {
-        if (auto choice = setupRunner_(GetPrinters(), deviceIndex_, GetDevMode())) {
-            devMode_ = choice->settings;
-            dialogSettings_ = choice->settings;
-            SelectPrinter(choice->device + " on " + choice->port, true);
-            // Keeping the same printer selects nothing, so the mark must not outlive this dialog.
-            dialogSettings_.reset();
-            confirmed = true;
-        }
+    std::optional<PrinterSetupChoice> choice;
+    if (setupRunner_)
+        choice = setupRunner_(GetPrinters(), deviceIndex_, GetDevMode());
+    else if (setupWindow())
+        choice = setupWindow()(*this);
+    if (choice) {
+        devMode_ = choice->settings;
+        dialogSettings_ = choice->settings;
+        SelectPrinter(choice->device + " on " + choice->port, true);
+        // Keeping the same printer selects nothing, so the mark must not outlive this dialog.
+        dialogSettings_.reset();
     }
     settingsChanged_ = true;
-    return confirmed;
+    return choice.has_value();
+}
+
+PrinterCapabilities TPrintDevice::CapabilitiesOf(int index)
+{
+    if (index == deviceIndex_)
+        return Capabilities();
+    const auto& lines = GetPrinters();
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+        return {};
+    return backend_->capabilities(lines[static_cast<std::size_t>(index)].name);
+}
+
+std::optional<TDevMode> TPrintDevice::SettingsOf(int index)
+{
+    if (index == deviceIndex_)
+        return devMode_;
+    const auto& lines = GetPrinters();
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+        return std::nullopt;
+    return backend_->settings(lines[static_cast<std::size_t>(index)].name);
 }
 
 void TPrintDevice::SetDCState(int state)
@@ -499,6 +526,11 @@ int TPrintDevice::GetPageWidthPixels()
 int TPrintDevice::GetPageHeightPixels()
 {
     return GetDeviceCaps().vertRes;
+}
+
+void SetPrinterSetupWindow(PrinterSetupWindow window)
+{
+    setupWindow() = std::move(window);
 }
 
 TPrintDevice& GetReportDevice()

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ using PrinterSetupRunner =
     std::function<std::optional<PrinterSetupChoice>(const std::vector<TPrintDeviceItem>& printers,
                                                     int deviceIndex, const TDevMode* settings)>;
 
+class TPrintDevice;
+
+// The printer setup window over a device: it reads the device's printer lines and settings.
+using PrinterSetupWindow = std::function<std::optional<PrinterSetupChoice>(TPrintDevice& device)>;
+
 class TPrintDevice {
 public:
     enum TDCState { dcNone = 0, dcInformation = 1, dcPrinting = 2 };
@@ -51,8 +57,13 @@ public:
     const std::string& DriverName() const { return name_.driver; }
     const std::string& PortName() const { return name_.port; }
 
+    // Runs this device's setup runner, or else the process's printer setup window
+    // (SetPrinterSetupWindow); without either there is nothing to confirm.
     bool PrinterSetupDialog();
     void SetPrinterSetupRunner(PrinterSetupRunner runner) { setupRunner_ = std::move(runner); }
+    // What a setup window shows for another line of the list before it is chosen.
+    PrinterCapabilities CapabilitiesOf(int index);
+    std::optional<TDevMode> SettingsOf(int index);
 
     void SetDCState(int state);
     int DCState() const { return state_; }
@@ -137,6 +148,10 @@ private:
     std::optional<TDevMode> dialogSettings_;
     PrinterSetupRunner setupRunner_;
 };
+
+// The printer setup window every device runs unless it has a runner of its own (the window
+// library installs it; the device layer has no window).
+void SetPrinterSetupWindow(PrinterSetupWindow window);
 
 // The process-wide printer device, made on first use over the system's printers.
 TPrintDevice& GetReportDevice();

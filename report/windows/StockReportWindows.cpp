@@ -1,6 +1,7 @@
 // The stock handlers: the four stages of the setup, status and preview windows.
 #include "StockReportWindows.h"
 
+#include "PrinterSetupForm.h"
 #include "ReportPreviewForm.h"
 #include "ReportSetupForm.h"
 #include "ReportStatusForm.h"
@@ -111,6 +112,7 @@ void WaitForWindow(const QObject& window, const bool& done)
 void InstallStockReportWindows()
 {
     SetStockReportWindows({setupHandler, statusHandler, previewHandler});
+    InstallPrinterSetupWindow();
 }
 
 } // namespace report

@@ -1,0 +1,186 @@
+// The printer setup window: its controls, the printer's own lists when another printer is chosen, and the choice.
+#include "PrinterSetupForm.h"
+
+#include "ReportGlyphs.h"
+
+#include "platform/ExceptionHook.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+constexpr int PictureSize = 40;
+
+// A sheet of paper with lines of text, upright or on its side, as the orientation shows it.
+QPixmap pagePicture(bool landscape)
+{
+    QPixmap picture(PictureSize, PictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRect sheet = landscape ? QRect(2, 9, 35, 24) : QRect(9, 2, 24, 35);
+    painter.fillRect(sheet, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawRect(sheet);
+    for (int y = sheet.top() + 5; y < sheet.bottom() - 3; y += 4)
+        painter.drawLine(sheet.left() + 4, y, sheet.right() - 4, y);
+    return picture;
+}
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
+    : QDialog(parent), device_(device), printers_(device.GetPrinters()),
+      settings_(device.GetDevMode() ? *device.GetDevMode() : TDevMode{})
+{
+    const int deviceIndex = device.GetDeviceIndex();
+    setObjectName("PrinterSetupForm");
+    setWindowTitle("Print Setup");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont("Arial", 8));
+
+    auto* printerGB = named(new QGroupBox("Printer", this), "PrinterGB");
+    auto* printerForm = new QFormLayout(printerGB);
+    printerCB_ = named(new QComboBox(printerGB), "PrinterCB");
+    for (const TPrintDeviceItem& line : printers_)
+        printerCB_->addItem(QString::fromStdString(line.text));
+    printerCB_->setMinimumContentsLength(30);
+    typeLabel_ = named(new QLabel(printerGB), "TypeLabel");
+    whereLabel_ = named(new QLabel(printerGB), "WhereLabel");
+    printerForm->addRow("&Name:", printerCB_);
+    printerForm->addRow("Type:", typeLabel_);
+    printerForm->addRow("Where:", whereLabel_);
+
+    auto* paperGB = named(new QGroupBox("Paper", this), "PaperGB");
+    auto* paperForm = new QFormLayout(paperGB);
+    paperCB_ = named(new QComboBox(paperGB), "PaperCB");
+    sourceCB_ = named(new QComboBox(paperGB), "SourceCB");
+    paperForm->addRow("Si&ze:", paperCB_);
+    paperForm->addRow("&Source:", sourceCB_);
+
+    auto* orientationGB = named(new QGroupBox("Orientation", this), "OrientationGB");
+    auto* orientationRow = new QHBoxLayout(orientationGB);
+    auto* picture = named(new QLabel(orientationGB), "OrientationPicture");
+    picture->setFixedSize(PictureSize, PictureSize);
+    auto* choices = new QVBoxLayout;
+    portraitRB_ = named(new QRadioButton("P&ortrait", orientationGB), "PortraitRB");
+    landscapeRB_ = named(new QRadioButton("&Landscape", orientationGB), "LandscapeRB");
+    choices->addWidget(portraitRB_);
+    choices->addWidget(landscapeRB_);
+    orientationRow->addWidget(picture);
+    orientationRow->addLayout(choices);
+    orientationRow->addStretch();
+
+    auto* copiesGB = named(new QGroupBox("Copies", this), "CopiesGB");
+    auto* copiesForm = new QFormLayout(copiesGB);
+    copiesED_ = named(new QSpinBox(copiesGB), "CopiesED");
+    copiesForm->addRow("Number of &copies:", copiesED_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = named(buttons->addButton("OK", QDialogButtonBox::AcceptRole), "OKBtn");
+    ok->setIcon(ReportGlyph("OK"));
+    ok->setDefault(true);
+    named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "CancelBtn")->setIcon(ReportGlyph("Cancel"));
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(orientationGB);
+    lower->addWidget(copiesGB);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(printerGB);
+    layout->addWidget(paperGB);
+    layout->addLayout(lower);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(printerCB_, &QComboBox::currentIndexChanged, this, platform::guard([this](int index) {
+                settings_ = device_.SettingsOf(index).value_or(TDevMode{});
+                ShowPrinter(index);
+            }));
+    connect(landscapeRB_, &QRadioButton::toggled, this,
+            platform::guard([picture](bool on) { picture->setPixmap(pagePicture(on)); }));
+
+    const QSignalBlocker quiet(printerCB_);
+    printerCB_->setCurrentIndex(deviceIndex);
+    ShowPrinter(deviceIndex);
+    picture->setPixmap(pagePicture(landscapeRB_->isChecked()));
+}
+
+// The printer's own papers, sources and copy limit, with the settings it has now.
+void TPrinterSetupForm::ShowPrinter(int index)
+{
+    const bool known = index >= 0 && index < static_cast<int>(printers_.size());
+    const PrinterName name = known ? printers_[static_cast<std::size_t>(index)].name : PrinterName{};
+    typeLabel_->setText(QString::fromStdString(name.driver));
+    whereLabel_->setText(QString::fromStdString(name.port));
+    const PrinterCapabilities caps = known ? device_.CapabilitiesOf(index) : PrinterCapabilities{};
+    Fill(*paperCB_, caps.papers, settings_.dmPaperSize);
+    Fill(*sourceCB_, caps.bins, settings_.dmDefaultSource);
+    const bool landscape = settings_.dmOrientation == DMORIENT_LANDSCAPE;
+    (landscape ? landscapeRB_ : portraitRB_)->setChecked(true);
+    copiesED_->setRange(1, std::max(1, caps.maxCopies));
+    copiesED_->setValue(settings_.dmCopies);
+}
+
+void TPrinterSetupForm::Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current)
+{
+    box.clear();
+    for (const NamedNumber& item : items) {
+        box.addItem(QString::fromStdString(item.name), item.number);
+        if (item.number == current)
+            box.setCurrentIndex(box.count() - 1);
+    }
+    box.setEnabled(!items.empty());
+}
+
+std::optional<PrinterSetupChoice> TPrinterSetupForm::Choice() const
+{
+    const int index = printerCB_->currentIndex();
+    if (result() != QDialog::Accepted || index < 0 || index >= static_cast<int>(printers_.size()))
+        return std::nullopt;
+    const PrinterName& name = printers_[static_cast<std::size_t>(index)].name;
+    TDevMode settings = settings_;
+    if (paperCB_->currentIndex() >= 0) {
+        settings.dmPaperSize = static_cast<std::int16_t>(paperCB_->currentData().toInt());
+        settings.dmPaperWidth = settings.dmPaperLength = 0;
+        settings.dmFields |= DM_PAPERSIZE;
+    }
+    if (sourceCB_->currentIndex() >= 0) {
+        settings.dmDefaultSource = static_cast<std::int16_t>(sourceCB_->currentData().toInt());
+        settings.dmFields |= DM_DEFAULTSOURCE;
+    }
+    settings.dmOrientation = landscapeRB_->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    settings.dmCopies = static_cast<std::int16_t>(copiesED_->value());
+    settings.dmFields |= DM_ORIENTATION | DM_COPIES;
+    return PrinterSetupChoice{name.device, name.port, settings};
+}
+
+void InstallPrinterSetupWindow()
+{
+    SetPrinterSetupWindow([](TPrintDevice& device) {
+        TPrinterSetupForm form(device);
+        form.exec();
+        return form.Choice();
+    });
+}
+
+} // namespace report

@@ -1,0 +1,47 @@
+// The printer setup window: printer, paper size and source, orientation and copies for the printer device.
+#pragma once
+
+#include "report/device/PrintDevice.h"
+
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+namespace report {
+
+// Shows the device's printer lines with the current one chosen and its settings; choosing another
+// printer shows that printer's papers, sources and copy limit with its own settings. The choice
+// is the printer line's device and port and the settings the window leaves.
+class TPrinterSetupForm : public QDialog {
+public:
+    explicit TPrinterSetupForm(TPrintDevice& device, QWidget* parent = nullptr);
+
+    // The choice when the window was confirmed; empty when it was cancelled.
+    std::optional<PrinterSetupChoice> Choice() const;
+
+private:
+    void ShowPrinter(int index);
+    static void Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current);
+
+    TPrintDevice& device_;
+    std::vector<TPrintDeviceItem> printers_;
+    TDevMode settings_;
+    QComboBox* printerCB_;
+    QLabel* typeLabel_;
+    QLabel* whereLabel_;
+    QComboBox* paperCB_;
+    QComboBox* sourceCB_;
+    QRadioButton* portraitRB_;
+    QRadioButton* landscapeRB_;
+    QSpinBox* copiesED_;
+};
+
+// Makes TPrinterSetupForm the window every printer device's PrinterSetupDialog runs. Call with a
+// QApplication, before the first setup dialog.
+void InstallPrinterSetupWindow();
+
+} // namespace report
