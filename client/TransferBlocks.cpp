@@ -35,6 +35,16 @@ bool plainFileName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+// The block comes back from every packet as the server left it: the next read needs it to be
+// a byte array 1..size again. Only a server that changed it costs a new array.
+void keepBlockShape(Variant& block, std::int32_t size)
+{
+    if (block.type() == (platform::varByte | platform::varArray) && block.lowBound() == 1
+        && block.bytes().size() == static_cast<std::size_t>(size))
+        return;
+    block = Variant::array(1, size, platform::varByte);
+}
+
 // Removes a file in the way of the download, read-only or not; false when it stays.
 bool clearTarget(const std::filesystem::path& target)
 {
@@ -73,11 +83,12 @@ BlockOutcome SendFileBlocks(MirrantServer& server, const std::string& path, cons
     const std::int32_t size = UsableBlockSize(blockSize);
     if (size == 0)
         return {1, reasons::NoMemoryToSend};
-    Variant block = Variant::byteArray(1, std::vector<std::uint8_t>(static_cast<std::size_t>(size)));
+    Variant block;
     notify(hooks.started);
     std::int64_t sent = 0;
     std::int32_t count = 0;
     do {
+        keepBlockShape(block, size);
         file.read(reinterpret_cast<char*>(block.bytes().data()), size);
         count = static_cast<std::int32_t>(file.gcount());
         if (count < 1)

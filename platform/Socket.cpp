@@ -10,6 +10,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -81,7 +82,7 @@ TcpSocket::~TcpSocket()
     close();
 }
 
-TcpSocket::TcpSocket(TcpSocket&& other) noexcept : fd_(other.fd_)
+TcpSocket::TcpSocket(TcpSocket&& other) noexcept : fd_(other.fd_), receiveTimeout_(other.receiveTimeout_)
 {
     other.fd_ = -1;
 }
@@ -91,6 +92,7 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept
     if (this != &other) {
         close();
         fd_ = other.fd_;
+        receiveTimeout_ = other.receiveTimeout_;
         other.fd_ = -1;
     }
     return *this;
@@ -136,20 +138,70 @@ void TcpSocket::shutdown()
 
 void TcpSocket::sendAll(const void* data, std::size_t size)
 {
+    const ConstBuffer piece{data, size};
+    sendAll(std::span<const ConstBuffer>(&piece, 1));
+}
+
+void TcpSocket::sendAll(std::span<const ConstBuffer> pieces)
+{
     if (fd_ < 0)
         throw SocketError(SocketError::Closed, "Conexão fechada");
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t sent = ::send(fd_, bytes, size, MSG_NOSIGNAL);
+    constexpr std::size_t MaxPieces = 16;
+    iovec vectors[MaxPieces];
+    std::size_t next = 0;      // the first piece not yet in vectors
+    std::size_t count = 0;     // vectors in use
+    std::size_t first = 0;     // the first vector with bytes left
+    for (;;) {
+        while (count < MaxPieces && next < pieces.size()) {
+            if (pieces[next].size > 0)
+                vectors[count++] = {const_cast<void*>(pieces[next].data), pieces[next].size};
+            ++next;
+        }
+        if (first == count)
+            return;
+        msghdr message{};
+        message.msg_iov = vectors + first;
+        message.msg_iovlen = count - first;
+        ssize_t sent = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR)
                 continue;
             const bool gone = errno == EPIPE || errno == ECONNRESET;
             throw SocketError(gone ? SocketError::Closed : SocketError::Failed, "send: " + systemText(errno));
         }
-        bytes += sent;
-        size -= static_cast<std::size_t>(sent);
+        while (first < count && static_cast<std::size_t>(sent) >= vectors[first].iov_len)
+            sent -= static_cast<ssize_t>(vectors[first++].iov_len);
+        if (first < count) {
+            vectors[first].iov_base = static_cast<char*>(vectors[first].iov_base) + sent;
+            vectors[first].iov_len -= static_cast<std::size_t>(sent);
+        }
+        if (first == count)
+            first = count = 0;
     }
+}
+
+// The kernel's own receive timeout bounds each blocking read, so no wait precedes it. It is
+// set in coarse steps (whole 100 ms above a second): calls with fresh deadlines of the same
+// length then find it already right and make no extra system call.
+bool TcpSocket::limitReceiveWait(Deadline deadline)
+{
+    using namespace std::chrono;
+    const auto left = deadline - steady_clock::now();
+    if (left <= steady_clock::duration::zero())
+        return false;
+    const microseconds wanted = left > seconds(1) ? duration_cast<microseconds>(floor<milliseconds>(left / 100) * 100)
+                                                  : ceil<milliseconds>(left);
+    const bool tooLong = receiveTimeout_.count() == 0 || wanted < receiveTimeout_;
+    const bool tooShort = wanted > 2 * receiveTimeout_;
+    if (tooLong || tooShort) {
+        timeval limit{};
+        limit.tv_sec = static_cast<time_t>(wanted.count() / 1'000'000);
+        limit.tv_usec = static_cast<suseconds_t>(wanted.count() % 1'000'000);
+        if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+            throw SocketError(SocketError::Failed, "setsockopt: " + systemText(errno));
+        receiveTimeout_ = wanted;
+    }
+    return true;
 }
 
 void TcpSocket::receiveExact(void* data, std::size_t size, Deadline deadline)
@@ -158,13 +210,13 @@ void TcpSocket::receiveExact(void* data, std::size_t size, Deadline deadline)
         throw SocketError(SocketError::Closed, "Conexão fechada");
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
-        if (!waitFor(fd_, POLLIN, deadline))
+        if (!limitReceiveWait(deadline))
             throw SocketError(SocketError::TimedOut, "Tempo esgotado à espera de resposta");
-        const ssize_t got = ::recv(fd_, bytes, size, 0);
+        const ssize_t got = ::recv(fd_, bytes, size, MSG_WAITALL);
         if (got == 0)
             throw SocketError(SocketError::Closed, "A conexão foi fechada pelo outro lado");
         if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             const bool gone = errno == ECONNRESET;
             throw SocketError(gone ? SocketError::Closed : SocketError::Failed, "recv: " + systemText(errno));

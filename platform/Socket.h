@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,12 @@ private:
 };
 
 using Deadline = std::chrono::steady_clock::time_point;
+
+// One piece of a message sent in a single call.
+struct ConstBuffer {
+    const void* data;
+    std::size_t size;
+};
 
 // A connected TCP stream with TCP_NODELAY set. Move-only; closing twice is harmless.
 class TcpSocket {
@@ -42,14 +49,22 @@ public:
 
     // Sends every byte or raises; a peer that went away is Closed, never a signal.
     void sendAll(const void* data, std::size_t size);
+    // Sends the pieces one after the other as one message: one system call unless the
+    // socket's buffer fills up.
+    void sendAll(std::span<const ConstBuffer> pieces);
     // Fills the buffer or raises: Closed when the peer ends the stream, TimedOut at the deadline.
+    // Blocks in the read itself (no wait before it), asking for all the bytes at once.
     void receiveExact(void* data, std::size_t size, Deadline deadline);
 
 private:
     explicit TcpSocket(int fd);
     friend class TcpListener;
+    // Makes a blocked read give up no later than the deadline; false when it has passed.
+    bool limitReceiveWait(Deadline deadline);
 
     int fd_ = -1;
+    // The receive timeout the socket has now; zero: none set yet.
+    std::chrono::microseconds receiveTimeout_{0};
 };
 
 // A listening TCP socket on one IPv4 address.

@@ -87,6 +87,17 @@ Variant Variant::byteArray(int low, const std::vector<std::uint8_t>& bytes)
     return v;
 }
 
+void Variant::assignByteArray(int low, const std::uint8_t* data, std::size_t size)
+{
+    type_ = varByte | varArray;
+    integer_ = 0;
+    real_ = 0;
+    text_.clear();
+    low_ = low;
+    items_.clear();
+    bytes_.assign(data, data + size);
+}
+
 void Variant::requireArray() const
 {
     if (!isArray())

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using client::MirrantServer;
 using client::TSocketConnection;
 using platform::Variant;
@@ -96,6 +98,27 @@ TEST_F(MirrantServerTest, UploadInBlocksIsValidatedAndProtocolled)
     EXPECT_FALSE(protocol.get(3).toText().empty());
     EXPECT_EQ(protocol.get(4).toText().size(), 19u);
     EXPECT_EQ(server_->receivedFiles().at("PEDIDO.LZH"), file);
+}
+
+// Each packet's reply lands in storage the session keeps: the caller's block and the session
+// trade their arrays, so a transfer uses the same two all along.
+TEST_F(MirrantServerTest, PacketsTradeStorageWithTheSessionInsteadOfAllocating)
+{
+    connect();
+    negotiate(1, "X.LZH", 4 * 4096);
+    remote().SendFile("X.LZH");
+    Variant block = Variant::byteArray(1, Bytes(4096, 1));
+    std::set<const std::uint8_t*> storage;
+    for (int packet = 0; packet < 4; ++packet) {
+        block.bytes()[0] = static_cast<std::uint8_t>(packet);
+        Variant count(4096);
+        remote().SendDataPacket(block, count);
+        EXPECT_EQ(block.bytes().size(), 4096u);
+        EXPECT_EQ(block.bytes()[0], packet);
+        storage.insert(block.bytes().data());
+    }
+    EXPECT_LE(storage.size(), 2u);
+    EXPECT_TRUE(remote().ValidFile(0));
 }
 
 TEST_F(MirrantServerTest, ShortUploadIsNotValid)

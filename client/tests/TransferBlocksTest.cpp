@@ -1,4 +1,5 @@
 // The block loops of both roads against a stand-in reception server on loopback.
+#include "RawPeer.h"
 #include "ReceptionServer.h"
 #include "TestFolder.h"
 #include "client/TransferBlocks.h"
@@ -112,6 +113,47 @@ TEST_P(UnusableBlockSizes, FailTheSendAndTheReceive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UnusableBlockSizes, ::testing::Values(0, -5, client::MaxBlockSize + 1));
+
+// A server may give the block back in any shape; the next packet is read into a whole array
+// of the server's size again, never into what the server left.
+TEST_F(TransferBlocksTest, ABlockGivenBackShorterIsMadeWholeForTheNextPacket)
+{
+    using client::WireWriter;
+    using client::testing::RawPeer;
+    namespace wire = client::wire;
+    const std::string bytes = pattern(200);
+    const auto file = folder_.write("abc.bvx", bytes);
+    std::string received;
+    RawPeer peer([&](platform::TcpSocket& socket) {
+        RawPeer::acceptObjectAndName(socket, 5);
+        RawPeer::next(socket);
+        client::sendBlock(socket, WireWriter(wire::replySignature(wire::actInvoke)).int32Value(0).take());
+        for (;;) {
+            RawPeer::next(socket);
+            client::sendBlock(socket, WireWriter(wire::replySignature(wire::actGetDispatchId)).int32Value(0).int32Value(6).take());
+            const client::DataBlock invoke = RawPeer::next(socket);
+            client::WireReader reader = invoke.reader();
+            for (int field = 0; field < 3; ++field)
+                reader.int32Value();
+            reader.boolValue();
+            reader.int32Value();
+            reader.int32Value();
+            const client::WireReference count = reader.argument();
+            const client::WireReference block = reader.argument();
+            const auto& data = block.value.bytes();
+            received.append(data.begin(), data.begin() + count.value.toInt32());
+            client::sendBlock(socket, WireWriter(wire::replySignature(wire::actInvoke))
+                                          .int32Value(0).int32Value(count.value.toInt32())
+                                          .value(Variant::byteArray(0, {0xEE})).take());
+        }
+    });
+    client::RemoteSession session;
+    session.open("127.0.0.1", peer.port(), client::wire::ServerClassId, client::wire::ServerName, {});
+    MirrantServer remote(session);
+    EXPECT_EQ(client::SendFileBlocks(remote, file.string(), Variant(64), counting()).code, 0);
+    session.close();
+    EXPECT_EQ(received, bytes);
+}
 
 TEST_F(TransferBlocksTest, CancelStopsAfterThePacketInProgress)
 {

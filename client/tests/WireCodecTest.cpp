@@ -156,6 +156,60 @@ TEST(WireCodecTest, BlockHeaderRefusesPayloadsOverTheLimit)
     EXPECT_EQ(client::parseBlockHeader(limit.data()).length, 64u << 20);
 }
 
+TEST(WireCodecTest, LargeByteArraysGoOutByReferenceAsTheSameBytes)
+{
+    Bytes large(70000);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 31);
+    const Variant value = Variant::byteArray(1, large);
+    WireWriter writer(0);
+    writer.int32Value(7).value(value).int32Value(8);
+    Bytes fromPieces;
+    bool referred = false;
+    for (const platform::ConstBuffer& piece : writer.pieces()) {
+        const auto* begin = static_cast<const std::uint8_t*>(piece.data);
+        fromPieces.insert(fromPieces.end(), begin, begin + piece.size);
+        referred = referred || piece.data == value.bytes().data();
+    }
+    EXPECT_TRUE(referred);
+    EXPECT_EQ(fromPieces.size(), writer.size());
+    EXPECT_EQ(writer.take(), fromPieces);
+
+    WireReader reader(fromPieces.data() + 8, fromPieces.size() - 8);
+    EXPECT_EQ(reader.int32Value(), 7);
+    EXPECT_EQ(reader.value(), value);
+    EXPECT_EQ(reader.int32Value(), 8);
+    reader.expectEnd();
+}
+
+TEST(WireCodecTest, ByteArraysAreReadIntoStorageThereOrLeftWhereTheyLie)
+{
+    const Bytes block = encoded(Variant::byteArray(1, Bytes(4096, 0x42)));
+    Variant target = Variant::byteArray(0, Bytes(4096, 0));
+    const std::uint8_t* storage = target.bytes().data();
+    WireReader(block.data(), block.size()).valueInto(target);
+    EXPECT_EQ(target, Variant::byteArray(1, Bytes(4096, 0x42)));
+    EXPECT_EQ(target.bytes().data(), storage);
+
+    const Bytes reference = WireWriter(0).variantReference(Variant::byteArray(1, Bytes(4096, 0x42))).take();
+    client::WireReference argument;
+    WireReader(reference.data() + 8, reference.size() - 8).argument(argument, true);
+    ASSERT_TRUE(argument.bytes);
+    EXPECT_EQ(argument.typeWord, 0x400Cu);
+    EXPECT_EQ(argument.bytes->data, reference.data() + 8 + 24);
+    EXPECT_EQ(argument.bytes->size, 4096u);
+    EXPECT_EQ(argument.variant(), Variant::byteArray(1, Bytes(4096, 0x42)));
+    EXPECT_FALSE(argument.bytes);
+
+    // Anything else is read as a value, in both forms.
+    const Bytes text = encoded(Variant("x"));
+    WireReader(text.data(), text.size()).argument(argument, true);
+    EXPECT_FALSE(argument.bytes);
+    EXPECT_EQ(argument.value, Variant("x"));
+    WireReader(text.data(), text.size()).valueInto(target);
+    EXPECT_EQ(target, Variant("x"));
+}
+
 TEST(WireCodecTest, WholeInvokeOfSendDataPacketMatchesItsBytes)
 {
     Bytes seen;
@@ -191,4 +245,44 @@ TEST(WireCodecTest, WholeInvokeOfSendDataPacketMatchesItsBytes)
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(count, Variant(9));
     EXPECT_EQ(block, Variant::byteArray(1, {0xCC}));
+}
+
+// The request laid out by hand for a block of any size, and the block the server gives back.
+TEST(WireCodecTest, BlocksOfEverySizeGoAndComeBackWhole)
+{
+    for (const std::size_t size : {511u, 512u, 70000u}) {
+        SCOPED_TRACE(size);
+        Bytes sent(size), returned(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            sent[i] = static_cast<std::uint8_t>(i * 7);
+            returned[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        }
+        Bytes seen;
+        client::testing::RawPeer peer([&](platform::TcpSocket& socket) {
+            client::testing::RawPeer::acceptObjectAndName(socket, 6);
+            const client::DataBlock invoke = client::testing::RawPeer::next(socket);
+            seen.assign(invoke.payload.data(), invoke.payload.data() + invoke.payload.size());
+            client::sendBlock(socket, WireWriter(client::wire::replySignature(client::wire::actInvoke))
+                                          .int32Value(0).int32Value(static_cast<std::int32_t>(size))
+                                          .value(Variant::byteArray(1, returned)).take());
+            client::testing::RawPeer::awaitClose(socket);
+        });
+        client::RemoteSession session;
+        session.open("127.0.0.1", peer.port(), client::wire::ServerClassId, client::wire::ServerName, {});
+        Variant block = Variant::byteArray(1, sent);
+        Variant count(static_cast<std::int32_t>(size));
+        session.invoke("SendDataPacket",
+                       {client::RemoteArgument::variantRef(block), client::RemoteArgument::integerRef(count)}, false);
+        session.close();
+
+        const auto n = static_cast<std::uint8_t>(size), n1 = static_cast<std::uint8_t>(size >> 8),
+                   n2 = static_cast<std::uint8_t>(size >> 16);
+        Bytes expected{3, 0, 0, 0, 1, 0, 0, 0,   3, 0, 0, 0, 6, 0, 0, 0,   3, 0, 0, 0, 1, 0, 0, 0,
+                       11, 0, 0, 0, 0, 0,        3, 0, 0, 0, 2, 0, 0, 0,   3, 0, 0, 0, 0, 0, 0, 0,
+                       0x03, 0x40, 0, 0, n, n1, n2, 0,
+                       0x0C, 0x40, 0, 0, 0x11, 0x20, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, n, n1, n2, 0, n, n1, n2, 0};
+        expected.insert(expected.end(), sent.begin(), sent.end());
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(block, Variant::byteArray(1, returned));
+    }
 }

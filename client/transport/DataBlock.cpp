@@ -13,7 +13,22 @@ std::uint32_t littleEndianWord(const std::uint8_t* at)
     return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
 }
 
+void checkSendable(std::size_t blockSize)
+{
+    if (blockSize < wire::BlockHeaderSize || blockSize - wire::BlockHeaderSize > wire::MaxPayload)
+        throw EWireFormatError("Bloco de " + std::to_string(blockSize) + " bytes não pode ser enviado");
+}
+
 } // namespace
+
+void PayloadBuffer::resizeForOverwrite(std::size_t size)
+{
+    if (size > capacity_) {
+        storage_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        capacity_ = size;
+    }
+    size_ = size;
+}
 
 BlockHeader parseBlockHeader(const std::uint8_t* header)
 {
@@ -23,26 +38,42 @@ BlockHeader parseBlockHeader(const std::uint8_t* header)
     return parsed;
 }
 
-DataBlock receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline)
+void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into)
 {
     try {
         std::uint8_t header[wire::BlockHeaderSize];
         socket.receiveExact(header, sizeof header, deadline);
         const BlockHeader parsed = parseBlockHeader(header);
-        DataBlock block{parsed.signature, std::vector<std::uint8_t>(parsed.length)};
-        socket.receiveExact(block.payload.data(), block.payload.size(), deadline);
-        return block;
+        into.signature = parsed.signature;
+        into.payload.resizeForOverwrite(parsed.length);
+        socket.receiveExact(into.payload.data(), into.payload.size(), deadline);
     } catch (const platform::SocketError& error) {
         throw EConnectionError(error.what());
     }
 }
 
+DataBlock receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline)
+{
+    DataBlock block;
+    receiveBlock(socket, deadline, block);
+    return block;
+}
+
 void sendBlock(platform::TcpSocket& socket, const std::vector<std::uint8_t>& block)
 {
-    if (block.size() < wire::BlockHeaderSize || block.size() - wire::BlockHeaderSize > wire::MaxPayload)
-        throw EWireFormatError("Bloco de " + std::to_string(block.size()) + " bytes não pode ser enviado");
+    checkSendable(block.size());
     try {
         socket.sendAll(block.data(), block.size());
+    } catch (const platform::SocketError& error) {
+        throw EConnectionError(error.what());
+    }
+}
+
+void sendBlock(platform::TcpSocket& socket, WireWriter& block)
+{
+    checkSendable(block.size());
+    try {
+        socket.sendAll(block.pieces());
     } catch (const platform::SocketError& error) {
         throw EConnectionError(error.what());
     }

@@ -2,16 +2,34 @@
 #pragma once
 
 #include "client/transport/WireReader.h"
+#include "client/transport/WireWriter.h"
 #include "platform/Socket.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace client {
 
+// Payload storage for received blocks. It keeps its capacity from one block to the next and
+// leaves new bytes uninitialised, since the socket overwrites them at once.
+class PayloadBuffer {
+public:
+    std::uint8_t* data() { return storage_.get(); }
+    const std::uint8_t* data() const { return storage_.get(); }
+    std::size_t size() const { return size_; }
+    // The contents are undefined afterwards.
+    void resizeForOverwrite(std::size_t size);
+
+private:
+    std::unique_ptr<std::uint8_t[]> storage_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct DataBlock {
     std::uint32_t signature = 0;
-    std::vector<std::uint8_t> payload;
+    PayloadBuffer payload;
 
     WireReader reader() const { return WireReader(payload.data(), payload.size()); }
 };
@@ -25,6 +43,10 @@ BlockHeader parseBlockHeader(const std::uint8_t* header);
 
 // Socket failures come out as EConnectionError, bad framing as EWireFormatError.
 DataBlock receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline);
+// The same into a block whose storage is reused.
+void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into);
 void sendBlock(platform::TcpSocket& socket, const std::vector<std::uint8_t>& block);
+// Sends the writer's block in one call, the bytes it refers to included; patches its length.
+void sendBlock(platform::TcpSocket& socket, WireWriter& block);
 
 } // namespace client

@@ -3,6 +3,8 @@
 
 #include "platform/Variant.h"
 
+#include <utility>
+
 namespace client {
 
 // A by-reference argument points at the caller's variable, which the reply overwrites.
@@ -21,6 +23,8 @@ public:
     bool isReference() const { return kind_ != Value; }
     const platform::Variant& current() const { return target_ ? *target_ : value_; }
     void assign(platform::Variant value) const { *target_ = std::move(value); }
+    // Gives the variable the new value and hands its old one back, storage and all.
+    void exchange(platform::Variant& value) const { std::swap(*target_, value); }
 
 private:
     RemoteArgument(Kind kind, platform::Variant value, platform::Variant* target)

@@ -48,9 +48,9 @@ void RemoteSession::open(const std::string& address, int port, const std::string
     }
     try {
         objectIndex_ = closingOnFault(socket_, [&] {
-            const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actCreateObject))
-                                                 .textValue(classId).textValue(serverName).take(),
-                                             wire::actCreateObject);
+            request_.restart(wire::requestSignature(wire::actCreateObject));
+            request_.textValue(classId).textValue(serverName);
+            const DataBlock& reply = exchange(request_, wire::actCreateObject);
             WireReader reader = reply.reader();
             const std::int32_t index = reader.int32Value();
             reader.expectEnd();
@@ -77,31 +77,31 @@ void RemoteSession::close()
     objectIndex_ = 0;
 }
 
-DataBlock RemoteSession::exchange(std::vector<std::uint8_t> request, wire::Action action)
+const DataBlock& RemoteSession::exchange(WireWriter& request, wire::Action action)
 {
     if (!socket_.isOpen())
         throw EConnectionError("Conexão fechada");
     sendBlock(socket_, request);
-    DataBlock reply = receiveBlock(socket_, std::chrono::steady_clock::now() + timeouts_.reply);
-    if (reply.signature == wire::replySignature(action))
-        return reply;
-    if (reply.signature == wire::replySignature(wire::actError)) {
-        WireReader reader = reply.reader();
+    receiveBlock(socket_, std::chrono::steady_clock::now() + timeouts_.reply, reply_);
+    if (reply_.signature == wire::replySignature(action))
+        return reply_;
+    if (reply_.signature == wire::replySignature(wire::actError)) {
+        WireReader reader = reply_.reader();
         const std::string text = reader.textValue();
         reader.expectEnd();
         throw ERemoteError(text);
     }
     char text[64];
-    std::snprintf(text, sizeof text, "Resposta inválida do servidor: assinatura 0x%08X", reply.signature);
+    std::snprintf(text, sizeof text, "Resposta inválida do servidor: assinatura 0x%08X", reply_.signature);
     throw EWireFormatError(text);
 }
 
 std::int32_t RemoteSession::dispatchId(const std::string& name)
 {
     return closingOnFault(socket_, [&] {
-        const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actGetDispatchId))
-                                             .int32Value(objectIndex_).textValue(name).take(),
-                                         wire::actGetDispatchId);
+        request_.restart(wire::requestSignature(wire::actGetDispatchId));
+        request_.int32Value(objectIndex_).textValue(name);
+        const DataBlock& reply = exchange(request_, wire::actGetDispatchId);
         WireReader reader = reply.reader();
         const auto hresult = static_cast<std::uint32_t>(reader.int32Value());
         const std::int32_t id = reader.int32Value();
@@ -117,18 +117,18 @@ Variant RemoteSession::invoke(const std::string& name, const std::vector<RemoteA
 {
     const std::int32_t id = dispatchId(name);
     return closingOnFault(socket_, [&] {
-        WireWriter request(wire::requestSignature(wire::actInvoke));
-        request.int32Value(objectIndex_).int32Value(id).int32Value(wire::CallFlagsMethod).boolValue(resultWanted);
-        request.int32Value(static_cast<std::int32_t>(arguments.size())).int32Value(0);
+        request_.restart(wire::requestSignature(wire::actInvoke));
+        request_.int32Value(objectIndex_).int32Value(id).int32Value(wire::CallFlagsMethod).boolValue(resultWanted);
+        request_.int32Value(static_cast<std::int32_t>(arguments.size())).int32Value(0);
         for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
             switch (argument->kind()) {
-            case RemoteArgument::Value: request.value(argument->current()); break;
-            case RemoteArgument::VariantRef: request.variantReference(argument->current()); break;
-            case RemoteArgument::IntegerRef: request.int32Reference(argument->current().toInt32()); break;
-            case RemoteArgument::TextRef: request.textReference(argument->current().toText()); break;
+            case RemoteArgument::Value: request_.value(argument->current()); break;
+            case RemoteArgument::VariantRef: request_.variantReference(argument->current()); break;
+            case RemoteArgument::IntegerRef: request_.int32Reference(argument->current().toInt32()); break;
+            case RemoteArgument::TextRef: request_.textReference(argument->current().toText()); break;
             }
         }
-        const DataBlock reply = exchange(request.take(), wire::actInvoke);
+        const DataBlock& reply = exchange(request_, wire::actInvoke);
         WireReader reader = reply.reader();
         Variant result;
         readInvokeReply(reader, arguments, resultWanted, result);
@@ -149,16 +149,20 @@ void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<Remote
         reader.int32Value();
         exceptionText = reader.textValue();
     }
-    std::vector<Variant> newValues;
-    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument)
-        if (argument->isReference())
-            newValues.push_back(reader.value());
+    std::size_t references = 0;
+    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+        if (!argument->isReference())
+            continue;
+        if (newValues_.size() == references)
+            newValues_.emplace_back();
+        reader.valueInto(newValues_[references++]);
+    }
     if (resultWanted)
         result = reader.value();
     reader.expectEnd();
     if (hresult == wire::HResultException)
         throw ERemoteError(exceptionText);
-    auto next = newValues.begin();
+    auto next = newValues_.begin();
     for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
         if (!argument->isReference())
             continue;
@@ -169,7 +173,7 @@ void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<Remote
             else if (argument->kind() == RemoteArgument::TextRef)
                 argument->assign(Variant(fresh.toText()));
             else
-                argument->assign(std::move(fresh));
+                argument->exchange(fresh);
         } catch (const platform::VariantError& error) {
             throw EWireFormatError(std::string("Resposta inválida do servidor: ") + error.what());
         }
@@ -179,8 +183,8 @@ void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<Remote
 Variant RemoteSession::listServers()
 {
     return closingOnFault(socket_, [&] {
-        const DataBlock reply = exchange(WireWriter(wire::requestSignature(wire::actListServers)).take(),
-                                         wire::actListServers);
+        request_.restart(wire::requestSignature(wire::actListServers));
+        const DataBlock& reply = exchange(request_, wire::actListServers);
         WireReader reader = reply.reader();
         Variant names = reader.value();
         reader.expectEnd();

@@ -43,13 +43,20 @@ public:
     platform::Variant listServers();
 
 private:
-    DataBlock exchange(std::vector<std::uint8_t> request, wire::Action action);
+    // Sends the request and receives its reply into reply_, which stays valid until the next call.
+    const DataBlock& exchange(WireWriter& request, wire::Action action);
     void readInvokeReply(WireReader& reader, const std::vector<RemoteArgument>& arguments, bool resultWanted,
                          platform::Variant& result);
 
     platform::TcpSocket socket_;
     std::int32_t objectIndex_ = 0;
     TransportTimeouts timeouts_;
+    // Kept from call to call, so a transfer's blocks reuse the same storage: the request,
+    // the reply, and the new values of by-reference arguments (which trade places with the
+    // caller's variables, each keeping the other's storage for the next call).
+    WireWriter request_{0};
+    DataBlock reply_;
+    std::vector<platform::Variant> newValues_;
 };
 
 } // namespace client

@@ -102,7 +102,7 @@ Variant WireReader::scalar(std::uint32_t type)
     }
 }
 
-Variant WireReader::array(std::uint32_t elementType, int depth)
+WireReader::ArrayBounds WireReader::arrayBounds(std::uint32_t elementType)
 {
     if (elementType == platform::varEmpty || elementType == platform::varNull)
         fault("array de tipo " + typeText(elementType));
@@ -114,29 +114,42 @@ Variant WireReader::array(std::uint32_t elementType, int depth)
     const std::int64_t count = std::int64_t{high} - low + 1;
     if (count < 0)
         fault("limites de array invertidos");
+    return {low, high, static_cast<std::uint64_t>(count)};
+}
+
+const std::uint8_t* WireReader::rawElements(const ArrayBounds& bounds, std::size_t elementSize)
+{
+    const std::uint32_t byteCount = word();
+    if (bounds.count * elementSize != byteCount)
+        fault("contagem de bytes do array não confere com os limites");
+    return take(byteCount);
+}
+
+Variant WireReader::array(std::uint32_t elementType, int depth)
+{
+    const ArrayBounds bounds = arrayBounds(elementType);
+    const std::int32_t low = bounds.low;
+    const std::int64_t count = static_cast<std::int64_t>(bounds.count);
     if (const std::size_t size = wire::rawElementSize(elementType)) {
-        const std::uint32_t byteCount = word();
-        if (static_cast<std::uint64_t>(count) * size != byteCount)
-            fault("contagem de bytes do array não confere com os limites");
-        const std::uint8_t* data = take(byteCount);
+        const std::uint8_t* data = rawElements(bounds, size);
         if (elementType == platform::varByte) {
-            Variant bytes = Variant::byteArray(low, {});
-            bytes.bytes().assign(data, data + byteCount);
+            Variant bytes;
+            bytes.assignByteArray(low, data, bounds.count);
             return bytes;
         }
-        spend(static_cast<std::uint64_t>(count));
-        WireReader elements(data, byteCount);
-        Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
+        spend(bounds.count);
+        WireReader elements(data, bounds.count * size);
+        Variant result = Variant::array(low, bounds.high, static_cast<std::uint16_t>(elementType));
         for (std::int64_t i = 0; i < count; ++i)
             result.put(static_cast<int>(low + i), elements.scalar(elementType));
         return result;
     }
     if (elementType != platform::varOleStr && elementType != platform::varVariant)
         fault("array de tipo " + typeText(elementType));
-    if (static_cast<std::uint64_t>(count) > (size_ - at_) / 4)
+    if (bounds.count > (size_ - at_) / 4)
         fault("array maior que o bloco");
-    spend(static_cast<std::uint64_t>(count));
-    Variant result = Variant::array(low, high, static_cast<std::uint16_t>(elementType));
+    spend(bounds.count);
+    Variant result = Variant::array(low, bounds.high, static_cast<std::uint16_t>(elementType));
     for (std::int64_t i = 0; i < count; ++i)
         result.put(static_cast<int>(low + i), value(depth + 1));
     return result;
@@ -160,6 +173,42 @@ Variant WireReader::value()
 {
     try {
         return value(0);
+    } catch (const platform::VariantError& error) {
+        fault(error.what());
+    }
+}
+
+Variant& WireReference::variant()
+{
+    if (bytes) {
+        value.assignByteArray(bytes->low, bytes->data, bytes->size);
+        bytes.reset();
+    }
+    return value;
+}
+
+bool WireReader::byteArrayView(ByteArrayView& view)
+{
+    const std::size_t start = at_;
+    if (word() != (wire::ArrayFlag | platform::varByte)) {
+        at_ = start;
+        return false;
+    }
+    spend(1);
+    const ArrayBounds bounds = arrayBounds(platform::varByte);
+    view = {bounds.low, rawElements(bounds, 1), bounds.count};
+    return true;
+}
+
+void WireReader::valueInto(Variant& target)
+{
+    ByteArrayView view;
+    if (byteArrayView(view)) {
+        target.assignByteArray(view.low, view.data, view.size);
+        return;
+    }
+    try {
+        target = value(0);
     } catch (const platform::VariantError& error) {
         fault(error.what());
     }
@@ -191,20 +240,42 @@ std::string WireReader::textValue()
 
 WireReference WireReader::argument()
 {
+    WireReference read;
+    argument(read);
+    return read;
+}
+
+void WireReader::argument(WireReference& into, bool viewBytes)
+{
+    into.bytes.reset();
     const std::size_t start = at_;
     const std::uint32_t typeWord = word();
+    ByteArrayView view;
     switch (typeWord) {
     case wire::RefFlag | platform::varVariant:
-        return {typeWord, value()};
+        if (viewBytes && byteArrayView(view))
+            into.bytes = view;
+        else
+            valueInto(into.value);
+        break;
     case wire::RefFlag | platform::varInteger:
-        return {typeWord, Variant(littleEndian<std::int32_t>(take(4)))};
+        into.value = Variant(littleEndian<std::int32_t>(take(4)));
+        break;
     case wire::RefFlag | platform::varOleStr:
-        return {typeWord, Variant(textData())};
+        into.value = Variant(textData());
+        break;
     default:
         at_ = start;
-        Variant plain = value();
-        return {static_cast<std::uint32_t>(plain.type()), std::move(plain)};
+        if (viewBytes && byteArrayView(view)) {
+            into.bytes = view;
+            into.typeWord = platform::varByte | platform::varArray;
+            return;
+        }
+        valueInto(into.value);
+        into.typeWord = into.value.type();
+        return;
     }
+    into.typeWord = typeWord;
 }
 
 } // namespace client

@@ -25,6 +25,15 @@ void appendLittleEndian(std::vector<std::uint8_t>& out, T value)
 
 WireWriter::WireWriter(std::uint32_t signature)
 {
+    bytes_.reserve(64);
+    restart(signature);
+}
+
+void WireWriter::restart(std::uint32_t signature)
+{
+    bytes_.clear();
+    references_.clear();
+    referencedBytes_ = 0;
     appendLittleEndian(bytes_, signature);
     appendLittleEndian(bytes_, std::uint32_t{0});
 }
@@ -103,9 +112,29 @@ void WireWriter::scalarData(std::uint16_t type, const Variant& value)
     }
 }
 
+WireWriter& WireWriter::byteArrayValue(std::int32_t low, const std::uint8_t* data, std::size_t size)
+{
+    word(wire::ArrayFlag | platform::varByte);
+    word(1);
+    word(static_cast<std::uint32_t>(low));
+    word(static_cast<std::uint32_t>(low + static_cast<std::int64_t>(size) - 1));
+    word(static_cast<std::uint32_t>(size));
+    if (size < ReferencedSize) {
+        raw(data, size);
+    } else {
+        references_.push_back({bytes_.size(), data, size});
+        referencedBytes_ += size;
+    }
+    return *this;
+}
+
 void WireWriter::arrayValue(const Variant& array)
 {
     const std::uint16_t element = array.elementType();
+    if (element == platform::varByte) {
+        byteArrayValue(array.lowBound(), array.bytes().data(), array.bytes().size());
+        return;
+    }
     word(wire::ArrayFlag | element);
     word(1);
     word(static_cast<std::uint32_t>(array.lowBound()));
@@ -117,10 +146,6 @@ void WireWriter::arrayValue(const Variant& array)
         return;
     }
     word(static_cast<std::uint32_t>(size * static_cast<std::size_t>(array.count())));
-    if (element == platform::varByte) {
-        raw(array.bytes().data(), array.bytes().size());
-        return;
-    }
     for (int i = array.lowBound(); i <= array.highBound(); ++i)
         scalarData(element, array.get(i));
 }
@@ -145,12 +170,39 @@ WireWriter& WireWriter::textReference(const std::string& utf8)
     return *this;
 }
 
-std::vector<std::uint8_t> WireWriter::take()
+void WireWriter::patchLength()
 {
-    const auto length = static_cast<std::uint32_t>(bytes_.size() - wire::BlockHeaderSize);
+    const auto length = static_cast<std::uint32_t>(size() - wire::BlockHeaderSize);
     for (std::size_t i = 0; i < 4; ++i)
         bytes_[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
-    return std::move(bytes_);
+}
+
+std::vector<std::uint8_t> WireWriter::take()
+{
+    patchLength();
+    if (references_.empty())
+        return std::move(bytes_);
+    std::vector<std::uint8_t> whole;
+    whole.reserve(size());
+    for (const platform::ConstBuffer& piece : pieces()) {
+        const auto* begin = static_cast<const std::uint8_t*>(piece.data);
+        whole.insert(whole.end(), begin, begin + piece.size);
+    }
+    return whole;
+}
+
+std::span<const platform::ConstBuffer> WireWriter::pieces()
+{
+    patchLength();
+    pieces_.clear();
+    std::size_t from = 0;
+    for (const Reference& reference : references_) {
+        pieces_.push_back({bytes_.data() + from, reference.at - from});
+        pieces_.push_back({reference.data, reference.size});
+        from = reference.at;
+    }
+    pieces_.push_back({bytes_.data() + from, bytes_.size() - from});
+    return pieces_;
 }
 
 } // namespace client

@@ -135,3 +135,48 @@ TEST(SocketTest, LoopbackAddressesAndNames)
     EXPECT_EQ(platform::resolveIPv4("localhost"), "127.0.0.1");
     EXPECT_EQ(platform::resolveIPv4("127.0.0.2"), "127.0.0.2");
 }
+
+TEST(SocketTest, PiecesArriveInOrderAsOneStream)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
+    std::optional<TcpSocket> server = listener.accept(2s);
+    ASSERT_TRUE(server);
+
+    // More pieces than one call takes, empty ones, and one larger than the socket's buffers.
+    std::vector<std::vector<char>> pieces;
+    for (int i = 0; i < 40; ++i)
+        pieces.emplace_back(i % 7 == 0 ? 0 : 1 + i * 13, static_cast<char>('a' + i % 26));
+    pieces[20].assign(3 << 20, 'Z');
+    std::vector<platform::ConstBuffer> buffers;
+    std::vector<char> expected;
+    for (const auto& piece : pieces) {
+        buffers.push_back({piece.data(), piece.size()});
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
+    std::thread sender([&] { client.sendAll(buffers); });
+    std::vector<char> received(expected.size());
+    server->receiveExact(received.data(), received.size(), in(10s));
+    sender.join();
+    EXPECT_EQ(received, expected);
+}
+
+TEST(SocketTest, ALaterDeadlineWaitsItsWholeTimeAfterAnEarlierOneRanOut)
+{
+    TcpListener listener = TcpListener::listenOn("127.0.0.1", 0);
+    TcpSocket client = TcpSocket::connectTo("127.0.0.1", listener.port(), 2s);
+    std::optional<TcpSocket> server = listener.accept(2s);
+    ASSERT_TRUE(server);
+
+    char byte = 0;
+    EXPECT_THROW(server->receiveExact(&byte, 1, in(30ms)), SocketError);
+    std::thread sender([&] {
+        std::this_thread::sleep_for(300ms);
+        client.sendAll("x", 1);
+    });
+    server->receiveExact(&byte, 1, in(10s));
+    sender.join();
+    EXPECT_EQ(byte, 'x');
+    // And a near deadline after the long one still ends in time.
+    EXPECT_THROW(server->receiveExact(&byte, 1, in(30ms)), SocketError);
+}
