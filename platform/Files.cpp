@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -150,6 +151,15 @@ std::int64_t totalSpace(const std::string& path)
 bool folderAcceptsWrites(const std::string& folder)
 {
     return access(folder.c_str(), W_OK) == 0;
+}
+
+std::string createTemporaryFolder(const std::string& prefix)
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / (prefix + "XXXXXX")).string();
+    if (error || !mkdtemp(pattern.data()))
+        return {};
+    return pattern;
 }
 
 bool createNewFile(const std::string& path, const std::string& bytes)

@@ -32,6 +32,10 @@ std::int64_t totalSpace(const std::string& path);
 // permission, whoever runs the program).
 bool folderAcceptsWrites(const std::string& folder);
 
+// Creates a new empty folder in the system's temporary folder, named prefix + six random
+// characters; its path, or empty when it cannot be made.
+std::string createTemporaryFolder(const std::string& prefix);
+
 // Creates a new file with these bytes; false when it exists already or cannot be written
 // in full (a partial file is removed). Never opens an existing file.
 bool createNewFile(const std::string& path, const std::string& bytes);

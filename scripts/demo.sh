@@ -9,6 +9,7 @@ build=${TIRN_BUILD_DIR:-$root/build}
 demo=$build/demo
 diskette=$demo/disquete
 server_log=$demo/reception-server.log
+received=$demo/recebidos
 
 use_xvfb=0
 for argument in "$@"; do
@@ -40,7 +41,7 @@ stop_started() {
 }
 trap stop_started EXIT
 
-"$build/bin/reception-server" --listen 127.0.0.1:2001 > "$server_log" 2>&1 &
+"$build/bin/reception-server" --listen 127.0.0.1:2001 --work-folder "$received" > "$server_log" 2>&1 &
 server=$!
 started+=("$server")
 for _ in $(seq 100); do
@@ -58,7 +59,8 @@ export BREVANE_DRIVES="A=$diskette:removable"
 export BREVANE_RECEPTION_HOST=127.0.0.1
 cat <<TEXT
 Demo diskette: drive A = $diskette (holds FORMULARIO.TXT)
-Reception server: 127.0.0.1:2001, its calls are logged in $server_log
+Reception server: 127.0.0.1:2001, its calls are logged in $server_log,
+the packages it receives are kept in $received
 In Brevane choose "A:" in the drive list, then "Enviar".
 TEXT
 

@@ -185,3 +185,16 @@ TEST(Files, CopyToNewFileNeverReplacesAndLeavesNothingHalfDone)
 }
 
 } // namespace
+
+TEST(Files, TemporaryFoldersAreNewAndEmpty)
+{
+    const std::string first = createTemporaryFolder("tirn-files-test-");
+    const std::string second = createTemporaryFolder("tirn-files-test-");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& folder : {first, second}) {
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_EQ(std::filesystem::path(folder).filename().string().rfind("tirn-files-test-", 0), 0u);
+        std::filesystem::remove(folder);
+    }
+}

@@ -80,6 +80,8 @@ ReceptionOptions parseReceptionOptions(const std::vector<std::string>& arguments
             const auto [address, port] = pair(value(), ':', option);
             options.address = address;
             options.port = number(port, option);
+        } else if (option == "--work-folder") {
+            options.workFolder = value();
         } else if (option == "--not-accepting") {
             script.accepting = false;
         } else if (option == "--busy") {

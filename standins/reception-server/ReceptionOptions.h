@@ -17,6 +17,7 @@ public:
 struct ReceptionOptions {
     std::string address = "127.0.0.1";
     int port = 2001;
+    std::string workFolder;
     ReceptionScript script;
     bool help = false; // --help (or -h): print receptionUsage() and serve nothing
 };
@@ -26,6 +27,8 @@ const char* receptionUsage();
 
 // Options (each may repeat where it makes sense):
 //   --listen 127.0.0.x:PORT     where to listen (default 127.0.0.1:2001)
+//   --work-folder PATH          where uploads are written and received files kept (default:
+//                               a temporary folder, removed at the end)
 //   --not-accepting, --busy     AcceptingConnections answers
 //   --status OP=CODE            CheckServerStatus answer for an operation (1 send, 0 receive, 5 status)
 //   --default-status CODE       answer for the other operations (default 5)

@@ -44,6 +44,9 @@ struct ReceptionScript {
     // A new server list for ReplicateClientCfgFile; unset: the call answers false.
     std::optional<std::vector<std::uint8_t>> replication;
     bool validFile = true;
+    // Whether uploads are written to the work folder. Without, the server only counts their
+    // bytes and keeps nothing, so a measurement of the wire leaves the disk out.
+    bool keepUploads = true;
     // After this many data packets on a connection, the next one gets no reply: the socket is
     // closed, after half of the reply when dropMidReply is set. Negative: never.
     int dropAfterPackets = -1;

@@ -2,16 +2,30 @@
 #include "ReceptionServer.h"
 
 #include "ReceptionSession.h"
+#include "platform/Files.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace standins {
 
-ReceptionServer::ReceptionServer(const std::string& address, int port, ReceptionScript script)
-    : address_(address), script_(std::make_shared<const ReceptionScript>(std::move(script)))
+ReceptionServer::ReceptionServer(const std::string& address, int port, ReceptionScript script, std::string workFolder)
+    : address_(address), workFolder_(std::move(workFolder)),
+      script_(std::make_shared<const ReceptionScript>(std::move(script)))
 {
     if (!platform::isLoopbackIPv4(address))
         throw std::invalid_argument("O servidor de recepção só escuta em 127.0.0.x: " + address);
+    if (workFolder_.empty()) {
+        workFolder_ = platform::createTemporaryFolder("reception-server-");
+        ownsWorkFolder_ = !workFolder_.empty();
+    } else {
+        std::error_code ignored;
+        std::filesystem::create_directories(workFolder_, ignored);
+    }
+    if (workFolder_.empty() || !std::filesystem::is_directory(workFolder_))
+        throw std::runtime_error("Pasta de trabalho indisponível: " + workFolder_);
     listener_ = platform::TcpListener::listenOn(address, port);
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
@@ -19,6 +33,10 @@ ReceptionServer::ReceptionServer(const std::string& address, int port, Reception
 ReceptionServer::~ReceptionServer()
 {
     stop();
+    if (ownsWorkFolder_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(workFolder_, ignored);
+    }
 }
 
 void ReceptionServer::stop()
@@ -105,6 +123,8 @@ void ReceptionServer::setLogSink(std::function<void(const LoggedCall&)> sink)
 void ReceptionServer::log(const std::string& name, const std::string& detail)
 {
     std::lock_guard lock(mutex_);
+    if (log_.size() == LogLimit)
+        log_.pop_front();
     log_.push_back({name, detail});
     if (sink_)
         sink_(log_.back());
@@ -113,7 +133,7 @@ void ReceptionServer::log(const std::string& name, const std::string& detail)
 std::vector<LoggedCall> ReceptionServer::calls() const
 {
     std::lock_guard lock(mutex_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 std::vector<std::string> ReceptionServer::callNames() const
@@ -130,16 +150,34 @@ void ReceptionServer::clearLog()
     log_.clear();
 }
 
-void ReceptionServer::keepReceived(const std::string& name, const std::vector<std::uint8_t>& bytes)
+std::string ReceptionServer::newUploadPath()
 {
     std::lock_guard lock(mutex_);
-    received_[name] = bytes;
+    return (std::filesystem::path(workFolder_) / ("upload-" + std::to_string(++files_))).string();
+}
+
+void ReceptionServer::keepReceived(const std::string& name, const std::string& uploadPath)
+{
+    std::lock_guard lock(mutex_);
+    const std::string kept = (std::filesystem::path(workFolder_) / ("received-" + std::to_string(++files_))).string();
+    std::error_code error;
+    std::filesystem::rename(uploadPath, kept, error);
+    if (error)
+        return;
+    if (const auto earlier = received_.find(name); earlier != received_.end())
+        std::filesystem::remove(earlier->second, error);
+    received_[name] = kept;
 }
 
 std::map<std::string, std::vector<std::uint8_t>> ReceptionServer::receivedFiles() const
 {
     std::lock_guard lock(mutex_);
-    return received_;
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& [name, path] : received_) {
+        std::ifstream file(path, std::ios::binary);
+        files[name].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return files;
 }
 
 } // namespace standins

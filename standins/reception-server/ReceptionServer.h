@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,11 +23,17 @@ struct LoggedCall {
     std::string detail;  // its arguments in short
 };
 
-// Serves each connection on its own thread; stop() (or the destructor) ends them all.
+// Serves each connection on its own thread; stop() (or the destructor) ends them all. Uploads
+// go straight to files in the work folder, so a large one costs no memory.
 class ReceptionServer {
 public:
-    // Binds at once; std::invalid_argument for an address outside 127.0.0.0/8.
-    ReceptionServer(const std::string& address, int port, ReceptionScript script = {});
+    // The call log keeps this many of the latest calls.
+    static constexpr std::size_t LogLimit = 4096;
+
+    // Binds at once; std::invalid_argument for an address outside 127.0.0.0/8, std::runtime_error
+    // when the work folder cannot be made. Without a work folder the server makes a temporary
+    // one and removes it when destroyed; a given one keeps the files received.
+    ReceptionServer(const std::string& address, int port, ReceptionScript script = {}, std::string workFolder = {});
     ~ReceptionServer();
     ReceptionServer(const ReceptionServer&) = delete;
     ReceptionServer& operator=(const ReceptionServer&) = delete;
@@ -39,11 +46,14 @@ public:
     // The script as it is now; a later setScript does not change the copy handed out.
     std::shared_ptr<const ReceptionScript> script() const;
 
+    const std::string& workFolder() const { return workFolder_; }
+
+    // The latest calls, at most LogLimit of them, oldest first.
     std::vector<LoggedCall> calls() const;
     // Names of the calls in the log, in order.
     std::vector<std::string> callNames() const;
     void clearLog();
-    // Files whose upload passed ValidFile, by name.
+    // Files whose upload passed ValidFile, by name, read back from the work folder.
     std::map<std::string, std::vector<std::uint8_t>> receivedFiles() const;
     // Called for every logged call (the program prints them), on the connection's thread.
     void setLogSink(std::function<void(const LoggedCall&)> sink);
@@ -54,18 +64,24 @@ private:
     void acceptLoop();
     void serve(std::shared_ptr<platform::TcpSocket> socket);
     void log(const std::string& name, const std::string& detail);
-    void keepReceived(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // A new file name in the work folder for one connection's uploads.
+    std::string newUploadPath();
+    // Takes over a complete upload as the file received under that name.
+    void keepReceived(const std::string& name, const std::string& uploadPath);
     // Sleeps, unless the server stops first; false when it stopped.
     bool pause(std::chrono::milliseconds delay);
     bool stopping() const { return stopping_; }
 
     std::string address_;
+    std::string workFolder_;
+    bool ownsWorkFolder_ = false;
     platform::TcpListener listener_;
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::shared_ptr<const ReceptionScript> script_;
-    std::vector<LoggedCall> log_;
-    std::map<std::string, std::vector<std::uint8_t>> received_;
+    std::deque<LoggedCall> log_;
+    std::map<std::string, std::string> received_;  // name -> file in the work folder
+    int files_ = 0;
     std::function<void(const LoggedCall&)> sink_;
     std::vector<std::shared_ptr<platform::TcpSocket>> live_;
     struct Worker {

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 
 namespace standins {
@@ -78,11 +79,6 @@ std::string elementText(const Variant& array, int index)
     return array.get(index).toText();
 }
 
-std::vector<std::uint8_t> errorBlock(const std::string& text)
-{
-    return WireWriter(wire::replySignature(wire::actError)).textValue(text).take();
-}
-
 // A by-reference argument goes back in the form it came in.
 void writeNewValue(WireWriter& writer, const WireReference& argument)
 {
@@ -90,37 +86,53 @@ void writeNewValue(WireWriter& writer, const WireReference& argument)
         writer.int32Value(argument.value.toInt32());
     else if (argument.typeWord == (wire::RefFlag | platform::varOleStr))
         writer.textValue(argument.value.toText());
+    else if (argument.bytes)
+        writer.byteArrayValue(argument.bytes->low, argument.bytes->data, argument.bytes->size);
     else
         writer.value(argument.value);
 }
 
 } // namespace
 
+ReceptionSession::ReceptionSession(ReceptionServer& server, platform::TcpSocket& socket)
+    : server_(server), socket_(socket), uploadPath_(server.newUploadPath())
+{
+}
+
+ReceptionSession::~ReceptionSession()
+{
+    upload_.close();
+    std::error_code ignored;
+    std::filesystem::remove(uploadPath_, ignored);
+}
+
 void ReceptionSession::run()
 {
     while (!server_.stopping()) {
-        client::DataBlock block;
         try {
-            block = client::receiveBlock(socket_, std::chrono::steady_clock::now() + std::chrono::hours(24));
+            client::receiveBlock(socket_, std::chrono::steady_clock::now() + std::chrono::hours(24), block_);
         } catch (const client::ETransportError&) {
             return;
         }
         Outcome outcome;
         try {
-            outcome = handle(block);
+            outcome = handle(block_);
         } catch (const client::EWireFormatError& error) {
-            outcome = {errorBlock(error.what()), true};
+            outcome = errorReply(error.what(), true);
         } catch (const platform::VariantError& error) {
-            outcome = {errorBlock(error.what()), true};
+            outcome = errorReply(error.what(), true);
         }
         const std::chrono::milliseconds delay = server_.script()->delay;
-        if (!outcome.reply.empty() && delay.count() > 0 && !server_.pause(delay))
+        if (outcome.reply && delay.count() > 0 && !server_.pause(delay))
             return;
         try {
             send(outcome);
         } catch (const client::ETransportError&) {
             return;
+        } catch (const platform::SocketError&) {
+            return;
         }
+        writePendingPacket();
         if (outcome.close || outcome.dropHalf)
             return;
     }
@@ -128,12 +140,26 @@ void ReceptionSession::run()
 
 void ReceptionSession::send(const Outcome& outcome)
 {
+    if (!outcome.reply)
+        return;
     if (outcome.dropHalf) {
-        socket_.sendAll(outcome.reply.data(), outcome.reply.size() / 2);
+        const std::vector<std::uint8_t> whole = reply_.take();
+        socket_.sendAll(whole.data(), whole.size() / 2);
         return;
     }
-    if (!outcome.reply.empty())
-        client::sendBlock(socket_, outcome.reply);
+    client::sendBlock(socket_, reply_);
+}
+
+WireWriter& ReceptionSession::startReply(wire::Action action)
+{
+    reply_.restart(wire::replySignature(action));
+    return reply_;
+}
+
+ReceptionSession::Outcome ReceptionSession::errorReply(const std::string& text, bool close)
+{
+    startReply(wire::actError).textValue(text);
+    return {true, close};
 }
 
 ReceptionSession::Outcome ReceptionSession::handle(const client::DataBlock& block)
@@ -148,7 +174,7 @@ ReceptionSession::Outcome ReceptionSession::handle(const client::DataBlock& bloc
     default: {
         char text[64];
         std::snprintf(text, sizeof text, "Bloco desconhecido 0x%08X", block.signature);
-        return {errorBlock(text), true};
+        return errorReply(text, true);
     }
     }
 }
@@ -160,9 +186,10 @@ ReceptionSession::Outcome ReceptionSession::createObject(WireReader& reader)
     reader.expectEnd();
     server_.log("CreateObject", classId + " " + serverName);
     if (!sameName(classId, wire::ServerClassId) || !sameName(serverName, wire::ServerName))
-        return {errorBlock("Objeto desconhecido: " + serverName + " " + classId)};
+        return errorReply("Objeto desconhecido: " + serverName + " " + classId);
     objectIndex_ = 1;
-    return {WireWriter(wire::replySignature(wire::actCreateObject)).int32Value(objectIndex_).take()};
+    startReply(wire::actCreateObject).int32Value(objectIndex_);
+    return {true};
 }
 
 ReceptionSession::Outcome ReceptionSession::dispatchId(WireReader& reader)
@@ -171,13 +198,16 @@ ReceptionSession::Outcome ReceptionSession::dispatchId(WireReader& reader)
     const std::string name = reader.textValue();
     reader.expectEnd();
     if (object != objectIndex_ || objectIndex_ == 0)
-        return {errorBlock("Objeto inválido")};
-    WireWriter reply(wire::replySignature(wire::actGetDispatchId));
+        return errorReply("Objeto inválido");
+    WireWriter& reply = startReply(wire::actGetDispatchId);
     for (std::size_t i = 0; i < Methods.size(); ++i) {
-        if (sameName(name, Methods[i].name))
-            return {reply.int32Value(wire::HResultOk).int32Value(static_cast<std::int32_t>(i + 1)).take()};
+        if (sameName(name, Methods[i].name)) {
+            reply.int32Value(wire::HResultOk).int32Value(static_cast<std::int32_t>(i + 1));
+            return {true};
+        }
     }
-    return {reply.int32Value(static_cast<std::int32_t>(wire::HResultUnknownName)).int32Value(-1).take()};
+    reply.int32Value(static_cast<std::int32_t>(wire::HResultUnknownName)).int32Value(-1);
+    return {true};
 }
 
 ReceptionSession::Outcome ReceptionSession::freeObject(WireReader& reader)
@@ -193,9 +223,10 @@ ReceptionSession::Outcome ReceptionSession::listServers(WireReader& reader)
 {
     reader.expectEnd();
     server_.log("ListServers", "");
-    Variant names = Variant::array(0, 0, platform::varVariant);
-    names.put(0, Variant(wire::ServerName));
-    return {WireWriter(wire::replySignature(wire::actListServers)).value(names).take()};
+    result_ = Variant::array(0, 0, platform::varVariant);
+    result_.put(0, Variant(wire::ServerName));
+    startReply(wire::actListServers).value(result_);
+    return {true};
 }
 
 ReceptionSession::Outcome ReceptionSession::invoke(WireReader& reader)
@@ -207,15 +238,19 @@ ReceptionSession::Outcome ReceptionSession::invoke(WireReader& reader)
     const std::int32_t count = reader.int32Value();
     const std::int32_t named = reader.int32Value();
     if (count < 0 || named != 0 || static_cast<std::size_t>(count) > Methods.size())
-        return {errorBlock("Chamada mal formada"), true};
-    std::vector<WireReference> wireOrder;
+        return errorReply("Chamada mal formada", true);
+    if (wireOrder_.size() < static_cast<std::size_t>(count))
+        wireOrder_.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
-        wireOrder.push_back(reader.argument());
+        reader.argument(wireOrder_[static_cast<std::size_t>(i)], true);
     reader.expectEnd();
+    const auto argumentCount = static_cast<std::size_t>(count);
     if (object != objectIndex_ || objectIndex_ == 0)
-        return {errorBlock("Objeto inválido")};
-    if (id < 1 || id > static_cast<std::int32_t>(Methods.size()))
-        return {WireWriter(wire::replySignature(wire::actInvoke)).int32Value(static_cast<std::int32_t>(0x80020003)).take()};
+        return errorReply("Objeto inválido");
+    if (id < 1 || id > static_cast<std::int32_t>(Methods.size())) {
+        startReply(wire::actInvoke).int32Value(static_cast<std::int32_t>(0x80020003));
+        return {true};
+    }
 
     const Method& method = Methods[static_cast<std::size_t>(id - 1)];
     const std::shared_ptr<const ReceptionScript> current = server_.script();
@@ -224,72 +259,72 @@ ReceptionSession::Outcome ReceptionSession::invoke(WireReader& reader)
     const bool dropping = dataPacket && script.dropAfterPackets >= 0 && ++dataPackets_ > script.dropAfterPackets;
     if (dropping && !script.dropMidReply) {
         server_.log(method.name, "conexão derrubada");
-        return {{}, true};
+        return {false, true};
     }
     if (const auto failure = script.failures.find(method.name); failure != script.failures.end()) {
         server_.log(method.name, "falha: " + failure->second.text);
-        return failedCall(failure->second, wireOrder, resultWanted);
+        return failedCall(failure->second, argumentCount, resultWanted);
     }
 
     std::vector<WireReference*> arguments;
-    for (auto argument = wireOrder.rbegin(); argument != wireOrder.rend(); ++argument)
-        arguments.push_back(&*argument);
-    Variant result;
+    for (std::size_t i = argumentCount; i-- > 0;)
+        arguments.push_back(&wireOrder_[i]);
     if (arguments.size() != method.arguments) {
         server_.log(method.name, "argumentos: " + std::to_string(arguments.size()));
-        return failedCall({CallFailure::Exception, "Número de argumentos inválido"}, wireOrder, resultWanted);
+        return failedCall({CallFailure::Exception, "Número de argumentos inválido"}, argumentCount, resultWanted);
     }
     try {
-        result = runMethod(id, arguments, script);
+        result_ = id == idGetFile ? getFile(arguments[0]->value, current) : runMethod(id, arguments, script);
     } catch (const CallError& error) {
-        return failedCall({CallFailure::Exception, error.what()}, wireOrder, resultWanted);
+        return failedCall({CallFailure::Exception, error.what()}, argumentCount, resultWanted);
     } catch (const platform::VariantError& error) {
-        return failedCall({CallFailure::Exception, error.what()}, wireOrder, resultWanted);
+        return failedCall({CallFailure::Exception, error.what()}, argumentCount, resultWanted);
     }
 
-    WireWriter reply(wire::replySignature(wire::actInvoke));
+    WireWriter& reply = startReply(wire::actInvoke);
     reply.int32Value(wire::HResultOk);
-    for (const WireReference& argument : wireOrder) {
-        if (argument.typeWord & wire::RefFlag)
-            writeNewValue(reply, argument);
+    for (std::size_t i = 0; i < argumentCount; ++i) {
+        if (wireOrder_[i].typeWord & wire::RefFlag)
+            writeNewValue(reply, wireOrder_[i]);
     }
     if (resultWanted)
-        reply.value(result);
-    return {reply.take(), false, dropping};
+        reply.value(result_);
+    return {true, false, dropping};
 }
 
-ReceptionSession::Outcome ReceptionSession::failedCall(const CallFailure& failure,
-                                                       const std::vector<WireReference>& wireOrder, bool resultWanted)
+ReceptionSession::Outcome ReceptionSession::failedCall(const CallFailure& failure, std::size_t argumentCount,
+                                                       bool resultWanted)
 {
     if (failure.kind == CallFailure::ErrorReply)
-        return {errorBlock(failure.text)};
-    WireWriter reply(wire::replySignature(wire::actInvoke));
-    if (failure.kind == CallFailure::Code)
-        return {reply.int32Value(static_cast<std::int32_t>(failure.code)).take()};
+        return errorReply(failure.text);
+    WireWriter& reply = startReply(wire::actInvoke);
+    if (failure.kind == CallFailure::Code) {
+        reply.int32Value(static_cast<std::int32_t>(failure.code));
+        return {true};
+    }
     reply.int32Value(static_cast<std::int32_t>(wire::HResultException)).int32Value(0).textValue(failure.text);
-    for (const WireReference& argument : wireOrder) {
-        if (argument.typeWord & wire::RefFlag)
-            writeNewValue(reply, argument);
+    for (std::size_t i = 0; i < argumentCount; ++i) {
+        if (wireOrder_[i].typeWord & wire::RefFlag)
+            writeNewValue(reply, wireOrder_[i]);
     }
     if (resultWanted)
         reply.value(Variant());
-    return {reply.take()};
+    return {true};
 }
 
 Variant ReceptionSession::runMethod(int id, std::vector<WireReference*>& arguments, const ReceptionScript& script)
 {
-    auto argument = [&](std::size_t index) -> Variant& { return arguments[index]->value; };
+    auto argument = [&](std::size_t index) -> Variant& { return arguments[index]->variant(); };
     switch (id) {
     case idAccepting: return acceptingConnections(argument(0), script);
     case idControlPacket: sendControlPacket(argument(0)); return {};
     case idServerStatus: return checkServerStatus(argument(0), script);
     case idReplicate: return replicateClientCfgFile(argument(0), script);
     case idSendFile: sendFile(argument(0)); return {};
-    case idSendData: sendDataPacket(argument(0), argument(1)); return {};
+    case idSendData: sendDataPacket(*arguments[0], argument(1), script); return {};
     case idValidFile: return validFile(script);
     case idProtocolate: protocolate(argument(0), script); return {};
     case idEraseFile: server_.log(wire::call::EraseFile, argument(0).toText()); return {};
-    case idGetFile: return getFile(argument(0), script);
     case idGetData: return getDataPacket(argument(0), script);
     case idFormStatus:
         server_.log(wire::call::CheckFormStatus, formType_ + " " + formVersion_);
@@ -337,29 +372,64 @@ Variant ReceptionSession::replicateClientCfgFile(Variant& cfg, const ReceptionSc
     return Variant(true);
 }
 
+void ReceptionSession::startUpload()
+{
+    upload_.close();
+    upload_.clear();
+    // Unbuffered: each packet goes to the file in one write, with no copy on the way.
+    upload_.rdbuf()->pubsetbuf(nullptr, 0);
+    upload_.open(uploadPath_, std::ios::binary | std::ios::trunc);
+    uploadSize_ = 0;
+    uploadKept_ = false;
+    uploadFailed_ = !upload_;
+}
+
 void ReceptionSession::sendFile(const Variant& fileName)
 {
     uploadName_ = fileName.toText();
-    upload_.clear();
+    startUpload();
     server_.log(wire::call::SendFile, uploadName_);
 }
 
-void ReceptionSession::sendDataPacket(const Variant& block, const Variant& count)
+void ReceptionSession::sendDataPacket(const WireReference& block, const Variant& count, const ReceptionScript& script)
 {
     const std::int32_t used = count.toInt32();
-    if (block.type() != (platform::varByte | platform::varArray) || used < 0
-        || static_cast<std::size_t>(used) > block.bytes().size())
+    const bool bytes = block.bytes || block.value.type() == (platform::varByte | platform::varArray);
+    const std::uint8_t* data = block.bytes ? block.bytes->data : bytes ? block.value.bytes().data() : nullptr;
+    const std::size_t size = block.bytes ? block.bytes->size : bytes ? block.value.bytes().size() : 0;
+    if (!bytes || used < 0 || static_cast<std::size_t>(used) > size)
         throw CallError("Pacote de dados inválido");
-    upload_.insert(upload_.end(), block.bytes().begin(), block.bytes().begin() + used);
+    if (!upload_.is_open() || uploadKept_)
+        startUpload();
+    if (script.keepUploads) {
+        pendingPacket_ = data;
+        pendingBytes_ = used;
+    }
+    uploadSize_ += used;
     server_.log(wire::call::SendDataPacket, std::to_string(used));
+}
+
+// The packet's bytes stay where they were received until the next block is read, so the reply
+// goes first and the disk write overlaps the client's next request.
+void ReceptionSession::writePendingPacket()
+{
+    if (!pendingPacket_)
+        return;
+    if (!upload_.write(reinterpret_cast<const char*>(pendingPacket_), pendingBytes_))
+        uploadFailed_ = true;
+    pendingPacket_ = nullptr;
 }
 
 Variant ReceptionSession::validFile(const ReceptionScript& script)
 {
-    const bool valid = script.validFile && static_cast<double>(upload_.size()) == controlFileSize_;
+    const bool valid = script.validFile && !uploadFailed_ && static_cast<double>(uploadSize_) == controlFileSize_;
     server_.log(wire::call::ValidFile, valid ? "válido" : "inválido");
-    if (valid)
-        server_.keepReceived(uploadName_, upload_);
+    if (valid && script.keepUploads && !uploadKept_ && upload_.is_open()) {
+        upload_.close();
+        if (upload_)
+            server_.keepReceived(uploadName_, uploadPath_);
+        uploadKept_ = true;
+    }
     return Variant(valid);
 }
 
@@ -380,10 +450,10 @@ void ReceptionSession::protocolate(Variant& data, const ReceptionScript& script)
     const std::string when = nowText();
     filled.put(1, Variant(uploadName_));
     filled.put(2, Variant(server_.address()));
-    filled.put(3, Variant("2026" + std::to_string(100000 + upload_.size() % 900000)));
+    filled.put(3, Variant("2026" + std::to_string(100000 + uploadSize_ % 900000)));
     filled.put(4, Variant(when));
     filled.put(6, Variant(formVersion_));
-    filled.put(9, Variant(std::to_string(upload_.size())));
+    filled.put(9, Variant(std::to_string(uploadSize_)));
     filled.put(11, Variant(when));
     filled.put(12, Variant(formType_));
     for (const auto& [index, text] : script.protocolFields) {
@@ -393,26 +463,27 @@ void ReceptionSession::protocolate(Variant& data, const ReceptionScript& script)
     data = filled;
 }
 
-Variant ReceptionSession::getFile(Variant& fileName, const ReceptionScript& script)
+Variant ReceptionSession::getFile(Variant& fileName, const std::shared_ptr<const ReceptionScript>& script)
 {
     const std::string asked = fileName.toText();
-    const auto file = script.files.find(asked);
+    const auto file = script->files.find(asked);
     server_.log(wire::call::GetFile, asked);
-    if (file == script.files.end())
+    if (file == script->files.end())
         return Variant(std::int32_t{0});
-    if (const auto rename = script.renames.find(asked); rename != script.renames.end())
+    if (const auto rename = script->renames.find(asked); rename != script->renames.end())
         fileName = Variant(rename->second);
-    download_ = file->second;
+    downloadScript_ = script;
+    download_ = &file->second;
     downloadAt_ = 0;
-    return Variant(static_cast<std::int32_t>(download_.size()));
+    return Variant(static_cast<std::int32_t>(download_->size()));
 }
 
 Variant ReceptionSession::getDataPacket(Variant& block, const ReceptionScript& script)
 {
     const std::size_t size = static_cast<std::size_t>(std::max(blockSize_ > 0 ? blockSize_ : script.blockSize, 1));
-    const std::size_t count = std::min(size, download_.size() - downloadAt_);
-    const auto start = download_.begin() + static_cast<std::ptrdiff_t>(downloadAt_);
-    block = Variant::byteArray(1, std::vector<std::uint8_t>(start, start + static_cast<std::ptrdiff_t>(count)));
+    const std::size_t left = download_ ? download_->size() - downloadAt_ : 0;
+    const std::size_t count = std::min(size, left);
+    block.assignByteArray(1, download_ ? download_->data() + downloadAt_ : nullptr, count);
     downloadAt_ += count;
     server_.log(wire::call::GetDataPacket, std::to_string(count));
     return Variant(static_cast<std::int32_t>(count));

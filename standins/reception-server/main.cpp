@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         }
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
-        standins::ReceptionServer server(options.address, options.port, options.script);
+        standins::ReceptionServer server(options.address, options.port, options.script, options.workFolder);
         server.setLogSink([](const standins::LoggedCall& call) {
             std::cout << call.name << (call.detail.empty() ? "" : " ") << call.detail << std::endl;
         });

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +71,37 @@ TEST(ReceptionServerProgramTest, ServesAsScriptedAndLogsEveryCall)
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+TEST(ReceptionServerProgramTest, KeepsWhatItReceivesInTheGivenWorkFolder)
+{
+    testsupport::TestFolder root;
+    const std::string folder = (root.path() / "recebidos").string();
+    QProcess process;
+    const int port = startProgram(process, {"--listen", "127.0.0.1:0", "--work-folder", QString::fromStdString(folder)});
+    ASSERT_GT(port, 0);
+
+    client::TSocketConnection connection;
+    client::SetConnectionServer(connection, "127.0.0.1", port);
+    platform::Variant blockSize;
+    const client::TransferDescription send{"Bolsa", "2.1", "A.LZH", 3, 1, "127.0.0.9"};
+    EXPECT_EQ(client::NegotiateConnection(connection, send, blockSize).connectCode, 0);
+    client::MirrantServer remote(connection.AppServer());
+    remote.SendFile("A.LZH");
+    platform::Variant block = platform::Variant::byteArray(1, {'a', 'b', 'c'});
+    platform::Variant count(3);
+    remote.SendDataPacket(block, count);
+    EXPECT_TRUE(remote.ValidFile(0));
+    connection.Close();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(5000));
+
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        contents.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(contents, std::vector<std::string>{"abc"});
+}
+
 TEST(ReceptionServerProgramTest, RefusesAddressesOutsideLoopbackAndUnknownOptions)
 {
     for (const QStringList& arguments : {QStringList{"--listen", "0.0.0.0:2001"}, QStringList{"--nada"}}) {
@@ -106,12 +140,13 @@ TEST(ReceptionServerProgramTest, HelpListsEveryOptionTheParserTakes)
 TEST(ReceptionOptionsTest, OptionsFillTheScript)
 {
     const standins::ReceptionOptions options = standins::parseReceptionOptions(
-        {"--listen", "127.0.0.2:2005", "--busy", "--not-accepting", "--status", "1=7", "--default-status", "6",
+        {"--listen", "127.0.0.2:2005", "--work-folder", "/tmp/recebidos", "--busy", "--not-accepting", "--status", "1=7", "--default-status", "6",
          "--fail", "ValidFile=Arquivo corrompido", "--rename", "A=B", "--form-status", "4", "--invalid",
          "--drop-after", "2", "--drop-mid-reply", "--delay", "50", "--protocol", "8=Maria=Silva"});
     const standins::ReceptionScript& script = options.script;
     EXPECT_EQ(options.address, "127.0.0.2");
     EXPECT_EQ(options.port, 2005);
+    EXPECT_EQ(options.workFolder, "/tmp/recebidos");
     EXPECT_TRUE(script.busy);
     EXPECT_FALSE(script.accepting);
     EXPECT_EQ(script.statusFor(1), 7);
