@@ -1,11 +1,11 @@
-// SendDataPacket against the stand-in reception server on loopback, against a plain TCP copy.
-#include "PlainTcpCopy.h"
+// SendDataPacket against the stand-in reception server on loopback, against the floor of the
+// same exchange (see BlockExchangeFloor.h).
+#include "BlockExchangeFloor.h"
 #include "RatioReporter.h"
 #include "ReceptionServer.h"
 #include "client/transport/ConnectionRoutines.h"
 #include "client/transport/MirrantServer.h"
 #include "client/transport/SocketConnection.h"
-#include "platform/Socket.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int BlockSizes[]{4 << 10, 32 << 10, 256 << 10};
-// The stand-in keeps an upload in memory; a new SendFile every so many packets bounds it.
+constexpr double Goal = 0.8;
+// The stand-in writes an upload to a file; a new SendFile every so many packets starts it afresh.
 constexpr std::int64_t PacketsPerFile = 64;
 
 void remoteCalls(benchmark::State& state)
@@ -21,6 +22,8 @@ void remoteCalls(benchmark::State& state)
     const auto size = static_cast<std::int32_t>(state.range(0));
     standins::ReceptionScript script;
     script.blockSize = size;
+    // The floor keeps nothing either: the disk is not part of the exchange.
+    script.keepUploads = false;
     standins::ReceptionServer server("127.0.0.1", 0, script);
     client::TSocketConnection connection;
     client::SetConnectionServer(connection, "127.0.0.1", server.port());
@@ -45,23 +48,30 @@ std::string nameOf(const char* what, int size)
     return std::string(what) + "/" + std::to_string(size >> 10) + "KiB";
 }
 
+std::string fullName(const char* what, int size)
+{
+    return nameOf(what, size) + "/" + std::to_string(size) + "/real_time";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (const int size : BlockSizes) {
-        benchmark::RegisterBenchmark(nameOf("plain_tcp_copy", size).c_str(), bench::plainTcpCopy)->Arg(size)->UseRealTime();
+        benchmark::RegisterBenchmark(nameOf("exchange_floor", size).c_str(), bench::blockExchangeFloor)
+            ->Arg(size)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(nameOf("send_data_packet", size).c_str(), remoteCalls)->Arg(size)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int size : BlockSizes) {
-        const auto plain = reporter.times.find(nameOf("plain_tcp_copy", size) + "/" + std::to_string(size) + "/real_time");
-        const auto remote = reporter.times.find(nameOf("send_data_packet", size) + "/" + std::to_string(size) + "/real_time");
-        if (plain != reporter.times.end() && remote != reporter.times.end())
-            std::printf("ratio: SendDataPacket moves %d KiB blocks at %.2f of a plain TCP copy's speed%s\n",
-                        size >> 10, plain->second / remote->second, size == 32 << 10 ? " (goal 0.3)" : "");
+        const auto floor = reporter.times.find(fullName("exchange_floor", size));
+        const auto remote = reporter.times.find(fullName("send_data_packet", size));
+        if (floor != reporter.times.end() && remote != reporter.times.end())
+            std::printf("ratio: SendDataPacket moves %d KiB blocks at %.2f of the floor's speed (goal >= %.1f)\n",
+                        size >> 10, floor->second / remote->second, Goal);
     }
     benchmark::Shutdown();
     return 0;
