@@ -206,13 +206,30 @@ bool TcpSocket::limitReceiveWait(Deadline deadline)
 
 void TcpSocket::receiveExact(void* data, std::size_t size, Deadline deadline)
 {
+    const MutableBuffer place{data, size};
+    receiveExact(std::span<const MutableBuffer>(&place, 1), deadline);
+}
+
+void TcpSocket::receiveExact(std::span<const MutableBuffer> places, Deadline deadline)
+{
     if (fd_ < 0)
         throw SocketError(SocketError::Closed, "Conexão fechada");
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
+    constexpr std::size_t MaxPlaces = 16;
+    if (places.size() > MaxPlaces)
+        throw SocketError(SocketError::Failed, "recv: partes demais");
+    iovec vectors[MaxPlaces];
+    std::size_t count = 0;
+    for (const MutableBuffer& place : places)
+        if (place.size > 0)
+            vectors[count++] = {place.data, place.size};
+    std::size_t first = 0;
+    while (first < count) {
         if (!limitReceiveWait(deadline))
             throw SocketError(SocketError::TimedOut, "Tempo esgotado à espera de resposta");
-        const ssize_t got = ::recv(fd_, bytes, size, MSG_WAITALL);
+        msghdr message{};
+        message.msg_iov = vectors + first;
+        message.msg_iovlen = count - first;
+        ssize_t got = ::recvmsg(fd_, &message, MSG_WAITALL);
         if (got == 0)
             throw SocketError(SocketError::Closed, "A conexão foi fechada pelo outro lado");
         if (got < 0) {
@@ -221,8 +238,12 @@ void TcpSocket::receiveExact(void* data, std::size_t size, Deadline deadline)
             const bool gone = errno == ECONNRESET;
             throw SocketError(gone ? SocketError::Closed : SocketError::Failed, "recv: " + systemText(errno));
         }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
+        while (first < count && static_cast<std::size_t>(got) >= vectors[first].iov_len)
+            got -= static_cast<ssize_t>(vectors[first++].iov_len);
+        if (first < count) {
+            vectors[first].iov_base = static_cast<char*>(vectors[first].iov_base) + got;
+            vectors[first].iov_len -= static_cast<std::size_t>(got);
+        }
     }
 }
 

@@ -29,6 +29,12 @@ struct ConstBuffer {
     std::size_t size;
 };
 
+// One place a received message's bytes go to.
+struct MutableBuffer {
+    void* data;
+    std::size_t size;
+};
+
 // A connected TCP stream with TCP_NODELAY set. Move-only; closing twice is harmless.
 class TcpSocket {
 public:
@@ -55,6 +61,8 @@ public:
     // Fills the buffer or raises: Closed when the peer ends the stream, TimedOut at the deadline.
     // Blocks in the read itself (no wait before it), asking for all the bytes at once.
     void receiveExact(void* data, std::size_t size, Deadline deadline);
+    // The same, filling the places one after the other.
+    void receiveExact(std::span<const MutableBuffer> places, Deadline deadline);
 
 private:
     explicit TcpSocket(int fd);

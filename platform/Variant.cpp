@@ -89,13 +89,15 @@ Variant Variant::byteArray(int low, const std::vector<std::uint8_t>& bytes)
 
 void Variant::assignByteArray(int low, const std::uint8_t* data, std::size_t size)
 {
+    const bool ownBytes = type_ == (varByte | varArray) && data == bytes_.data() && size == bytes_.size();
     type_ = varByte | varArray;
     integer_ = 0;
     real_ = 0;
     text_.clear();
     low_ = low;
     items_.clear();
-    bytes_.assign(data, data + size);
+    if (!ownBytes)
+        bytes_.assign(data, data + size);
 }
 
 void Variant::requireArray() const

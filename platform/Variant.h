@@ -58,7 +58,8 @@ public:
     static Variant array(int low, int high, std::uint16_t elementType);
     // A byte array low..low+size-1 holding a copy of the bytes.
     static Variant byteArray(int low, const std::vector<std::uint8_t>& bytes);
-    // Makes this variant such a byte array, reusing the byte storage it already has.
+    // Makes this variant such a byte array, reusing the byte storage it already has (the bytes
+    // may be its own).
     void assignByteArray(int low, const std::uint8_t* data, std::size_t size);
 
     std::uint16_t type() const { return type_; }

@@ -101,15 +101,15 @@ TEST_F(MirrantServerTest, UploadInBlocksIsValidatedAndProtocolled)
 }
 
 // Each packet's reply lands in storage the session keeps: the caller's block and the session
-// trade their arrays, so a transfer uses the same two all along.
+// trade their arrays, so a transfer uses the same few all along.
 TEST_F(MirrantServerTest, PacketsTradeStorageWithTheSessionInsteadOfAllocating)
 {
     connect();
-    negotiate(1, "X.LZH", 4 * 4096);
+    negotiate(1, "X.LZH", 10 * 4096);
     remote().SendFile("X.LZH");
     Variant block = Variant::byteArray(1, Bytes(4096, 1));
     std::set<const std::uint8_t*> storage;
-    for (int packet = 0; packet < 4; ++packet) {
+    for (int packet = 0; packet < 10; ++packet) {
         block.bytes()[0] = static_cast<std::uint8_t>(packet);
         Variant count(4096);
         remote().SendDataPacket(block, count);
@@ -117,7 +117,7 @@ TEST_F(MirrantServerTest, PacketsTradeStorageWithTheSessionInsteadOfAllocating)
         EXPECT_EQ(block.bytes()[0], packet);
         storage.insert(block.bytes().data());
     }
-    EXPECT_LE(storage.size(), 2u);
+    EXPECT_LE(storage.size(), 3u);
     EXPECT_TRUE(remote().ValidFile(0));
 }
 

@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "client/TransferBlocks.h"
 #include "client/transport/ConnectionNegotiation.h"
+#include "client/transport/ConnectionRoutines.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -213,6 +214,26 @@ TEST_F(TransferBlocksTest, DownloadsLandWholeUnderTheServersName)
     // Exact multiples end with an empty packet.
     const auto names = server_->callNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "GetDataPacket"), 1 + 2 + 3 + 3);
+}
+
+// Packets large enough to be read straight into the block, the last one shorter than the rest.
+TEST_F(TransferBlocksTest, LargePacketsAndAShortLastOneLandWhole)
+{
+    ReceptionScript script;
+    script.blockSize = 8192;
+    const std::string bytes = pattern(3 * 8192 + 1000);
+    script.files["grande.dat"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    const auto file = folder_.write("abc.bvx", bytes);
+    connect(script, 0, 0);
+    client::ReceiveRequest request{folder_.path().string() + "/", Variant("grande.dat"), Variant(), 0};
+    EXPECT_EQ(client::ReceiveFileBlocks(*remote_, request, blockSize_, counting()).code, 0);
+    EXPECT_EQ(testsupport::readFile(folder_ / "grande.dat"), bytes);
+
+    remote_->SendControlPacket(client::BuildControlPacket("BOL", "1.0", "abc.bvx", double(bytes.size()), 1, "127.0.0.9"));
+    EXPECT_EQ(client::SendFileBlocks(*remote_, file.string(), blockSize_, counting()).code, 0);
+    ASSERT_TRUE(remote_->ValidFile(0));
+    const auto received = server_->receivedFiles().at("abc.bvx");
+    EXPECT_EQ(std::string(received.begin(), received.end()), bytes);
 }
 
 TEST_F(TransferBlocksTest, NoFileOnTheServerTouchesNothing)

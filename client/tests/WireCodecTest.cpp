@@ -247,6 +247,32 @@ TEST(WireCodecTest, WholeInvokeOfSendDataPacketMatchesItsBytes)
     EXPECT_EQ(block, Variant::byteArray(1, {0xCC}));
 }
 
+// A reply as long as the expected one but laid out otherwise is read for what it holds.
+TEST(WireCodecTest, AReplyOfTheExpectedLengthButAnotherLayoutIsReadWhole)
+{
+    Bytes returned(4996);
+    for (std::size_t i = 0; i < returned.size(); ++i)
+        returned[i] = static_cast<std::uint8_t>(i * 3);
+    client::testing::RawPeer peer([&](platform::TcpSocket& socket) {
+        client::testing::RawPeer::acceptObjectAndName(socket, 6);
+        client::testing::RawPeer::next(socket);
+        // The count as a real takes 4 bytes more than an integer; the block has 4 fewer.
+        client::sendBlock(socket, WireWriter(client::wire::replySignature(client::wire::actInvoke))
+                                      .int32Value(0).value(Variant(4996.0))
+                                      .value(Variant::byteArray(1, returned)).take());
+        client::testing::RawPeer::awaitClose(socket);
+    });
+    client::RemoteSession session;
+    session.open("127.0.0.1", peer.port(), client::wire::ServerClassId, client::wire::ServerName, {});
+    Variant block = Variant::byteArray(1, Bytes(5000, 0x11));
+    Variant count(5000);
+    session.invoke("SendDataPacket", {client::RemoteArgument::variantRef(block), client::RemoteArgument::integerRef(count)},
+                   false);
+    session.close();
+    EXPECT_EQ(count, Variant(4996));
+    EXPECT_EQ(block, Variant::byteArray(1, returned));
+}
+
 // The request laid out by hand for a block of any size, and the block the server gives back.
 TEST(WireCodecTest, BlocksOfEverySizeGoAndComeBackWhole)
 {

@@ -4,6 +4,8 @@
 #include "client/transport/TransportErrors.h"
 #include "client/transport/WireFormat.h"
 
+#include <algorithm>
+
 namespace client {
 
 namespace {
@@ -38,7 +40,17 @@ BlockHeader parseBlockHeader(const std::uint8_t* header)
     return parsed;
 }
 
-void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into)
+void DataBlock::gatherPlaced()
+{
+    if (!placed)
+        return;
+    const std::vector<std::uint8_t>& bytes = placed->storage->bytes();
+    std::copy(bytes.begin(), bytes.end(), payload.data() + placed->at);
+    placed.reset();
+}
+
+void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into,
+                  const ExpectedBytes* expected)
 {
     try {
         std::uint8_t header[wire::BlockHeaderSize];
@@ -46,6 +58,17 @@ void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, Data
         const BlockHeader parsed = parseBlockHeader(header);
         into.signature = parsed.signature;
         into.payload.resizeForOverwrite(parsed.length);
+        into.placed.reset();
+        std::vector<std::uint8_t>* bytes = expected ? &expected->storage->bytes() : nullptr;
+        if (bytes && expected->before + bytes->size() + expected->after == parsed.length) {
+            std::uint8_t* payload = into.payload.data();
+            const platform::MutableBuffer places[] = {{payload, expected->before},
+                                                      {bytes->data(), bytes->size()},
+                                                      {payload + expected->before + bytes->size(), expected->after}};
+            socket.receiveExact(places, deadline);
+            into.placed = WireReader::Placement{expected->before, expected->storage};
+            return;
+        }
         socket.receiveExact(into.payload.data(), into.payload.size(), deadline);
     } catch (const platform::SocketError& error) {
         throw EConnectionError(error.what());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace client {
@@ -27,11 +28,24 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// A byte array a reply is expected to carry at a known place, and the byte array variant its
+// bytes are read into straight from the socket: `before` payload bytes come first, then the
+// storage's bytes, then `after` payload bytes. A reply of another length is read as usual.
+struct ExpectedBytes {
+    std::size_t before = 0;
+    std::size_t after = 0;
+    platform::Variant* storage = nullptr;
+};
+
 struct DataBlock {
     std::uint32_t signature = 0;
     PayloadBuffer payload;
+    // Set when the payload's bytes at placed->at lie in the storage instead (see WireReader).
+    std::optional<WireReader::Placement> placed;
 
-    WireReader reader() const { return WireReader(payload.data(), payload.size()); }
+    WireReader reader() const { return WireReader(payload.data(), payload.size(), placed); }
+    // Copies placed bytes into the payload, for a reply that turned out to hold something else there.
+    void gatherPlaced();
 };
 
 // The header's signature and payload length; EWireFormatError when the length is over the limit.
@@ -43,8 +57,10 @@ BlockHeader parseBlockHeader(const std::uint8_t* header);
 
 // Socket failures come out as EConnectionError, bad framing as EWireFormatError.
 DataBlock receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline);
-// The same into a block whose storage is reused.
-void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into);
+// The same into a block whose storage is reused, with the expected bytes placed when the
+// reply has the length they make.
+void receiveBlock(platform::TcpSocket& socket, platform::Deadline deadline, DataBlock& into,
+                  const ExpectedBytes* expected = nullptr);
 void sendBlock(platform::TcpSocket& socket, const std::vector<std::uint8_t>& block);
 // Sends the writer's block in one call, the bytes it refers to included; patches its length.
 void sendBlock(platform::TcpSocket& socket, WireWriter& block);

@@ -77,12 +77,12 @@ void RemoteSession::close()
     objectIndex_ = 0;
 }
 
-const DataBlock& RemoteSession::exchange(WireWriter& request, wire::Action action)
+const DataBlock& RemoteSession::exchange(WireWriter& request, wire::Action action, const ExpectedBytes* expected)
 {
     if (!socket_.isOpen())
         throw EConnectionError("Conexão fechada");
     sendBlock(socket_, request);
-    receiveBlock(socket_, std::chrono::steady_clock::now() + timeouts_.reply, reply_);
+    receiveBlock(socket_, std::chrono::steady_clock::now() + timeouts_.reply, reply_, expected);
     if (reply_.signature == wire::replySignature(action))
         return reply_;
     if (reply_.signature == wire::replySignature(wire::actError)) {
@@ -128,12 +128,54 @@ Variant RemoteSession::invoke(const std::string& name, const std::vector<RemoteA
             case RemoteArgument::TextRef: request_.textReference(argument->current().toText()); break;
             }
         }
-        const DataBlock& reply = exchange(request_, wire::actInvoke);
-        WireReader reader = reply.reader();
+        const std::optional<ExpectedBytes> expected = expectedBytes(arguments, resultWanted);
+        exchange(request_, wire::actInvoke, expected ? &*expected : nullptr);
         Variant result;
-        readInvokeReply(reader, arguments, resultWanted, result);
+        try {
+            WireReader reader = reply_.reader();
+            readInvokeReply(reader, arguments, resultWanted, result);
+        } catch (const WireReader::PlacementMismatch&) {
+            reply_.gatherPlaced();
+            WireReader reader = reply_.reader();
+            readInvokeReply(reader, arguments, resultWanted, result);
+        }
         return result;
     });
+}
+
+std::optional<ExpectedBytes> RemoteSession::expectedBytes(const std::vector<RemoteArgument>& arguments,
+                                                          bool resultWanted)
+{
+    // Smaller arrays are cheaper to copy than to place.
+    constexpr std::size_t PlacedSize = 4096;
+    constexpr std::size_t Int32Value = 8;
+    constexpr std::size_t ByteArrayHead = 20;
+    std::size_t before = Int32Value;  // the result code
+    std::size_t after = 0;
+    std::size_t size = 0;
+    for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+        if (!argument->isReference())
+            continue;
+        const Variant& value = argument->current();
+        const bool integer = argument->kind() == RemoteArgument::IntegerRef
+                             || (argument->kind() == RemoteArgument::VariantRef && value.type() == platform::varInteger);
+        if (integer) {
+            (size ? after : before) += Int32Value;
+        } else if (argument->kind() == RemoteArgument::VariantRef && size == 0
+                   && value.type() == (platform::varByte | platform::varArray) && value.bytes().size() >= PlacedSize) {
+            size = value.bytes().size();
+            before += ByteArrayHead;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (size == 0)
+        return std::nullopt;
+    if (resultWanted)
+        after += Int32Value;  // an integer, the only result worth guessing
+    if (placed_.type() != (platform::varByte | platform::varArray) || placed_.bytes().size() != size)
+        placed_ = Variant::array(1, static_cast<int>(size), platform::varByte);
+    return ExpectedBytes{before, after, &placed_};
 }
 
 void RemoteSession::readInvokeReply(WireReader& reader, const std::vector<RemoteArgument>& arguments,

@@ -8,6 +8,7 @@
 #include "platform/Variant.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
 
 private:
     // Sends the request and receives its reply into reply_, which stays valid until the next call.
-    const DataBlock& exchange(WireWriter& request, wire::Action action);
+    const DataBlock& exchange(WireWriter& request, wire::Action action, const ExpectedBytes* expected = nullptr);
+    // Where a large byte array passed by reference will be in a successful reply that gives it
+    // back as it went, so it can be read into placed_ straight from the socket.
+    std::optional<ExpectedBytes> expectedBytes(const std::vector<RemoteArgument>& arguments, bool resultWanted);
     void readInvokeReply(WireReader& reader, const std::vector<RemoteArgument>& arguments, bool resultWanted,
                          platform::Variant& result);
 
@@ -57,6 +61,7 @@ private:
     WireWriter request_{0};
     DataBlock reply_;
     std::vector<platform::Variant> newValues_;
+    platform::Variant placed_;
 };
 
 } // namespace client

@@ -38,9 +38,11 @@ std::string typeText(std::uint32_t word)
 
 } // namespace
 
-WireReader::WireReader(const std::uint8_t* data, std::size_t size)
-    : data_(data), size_(size), valuesLeft_(wire::MaxValuesPerPayload)
+WireReader::WireReader(const std::uint8_t* data, std::size_t size, std::optional<Placement> placed)
+    : data_(data), size_(size), valuesLeft_(wire::MaxValuesPerPayload), placed_(placed)
 {
+    if (placed_)
+        placedSize_ = placed_->storage->bytes().size();
 }
 
 void WireReader::spend(std::uint64_t values)
@@ -54,9 +56,14 @@ const std::uint8_t* WireReader::take(std::size_t count)
 {
     if (count > size_ - at_)
         fault("dados truncados");
-    const std::uint8_t* start = data_ + at_;
+    const std::size_t start = at_;
     at_ += count;
-    return start;
+    if (placed_ && count > 0 && start < placed_->at + placedSize_ && at_ > placed_->at) {
+        if (start != placed_->at || count != placedSize_)
+            throw PlacementMismatch();
+        return placed_->storage->bytes().data();
+    }
+    return data_ + start;
 }
 
 std::uint32_t WireReader::word()
@@ -204,6 +211,11 @@ void WireReader::valueInto(Variant& target)
 {
     ByteArrayView view;
     if (byteArrayView(view)) {
+        if (placed_ && view.data == placed_->storage->bytes().data()) {
+            // The bytes are already in an array of their own: it becomes the target's.
+            std::swap(target, *placed_->storage);
+            placed_.reset();
+        }
         target.assignByteArray(view.low, view.data, view.size);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,19 @@ struct WireReference {
 // Reads values from a payload it does not own. Every fault raises EWireFormatError.
 class WireReader {
 public:
-    WireReader(const std::uint8_t* data, std::size_t size);
+    // Payload bytes that were received elsewhere: from `at` on, the storage's byte array holds
+    // them. A byte array read there into a variable takes the storage's array itself.
+    struct Placement {
+        std::size_t at = 0;
+        platform::Variant* storage = nullptr;
+    };
+    // The payload holds something else where the placed bytes are: read it again whole.
+    class PlacementMismatch : public std::exception {
+    public:
+        const char* what() const noexcept override { return "placed bytes mismatch"; }
+    };
+
+    WireReader(const std::uint8_t* data, std::size_t size, std::optional<Placement> placed = {});
 
     platform::Variant value();
     // The same into an existing variable: a byte array goes into the storage it already has.
@@ -73,6 +86,8 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
     std::uint64_t valuesLeft_;
+    std::optional<Placement> placed_;
+    std::size_t placedSize_ = 0;
 };
 
 } // namespace client
