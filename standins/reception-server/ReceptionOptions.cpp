@@ -45,6 +45,8 @@ const char* receptionUsage()
            "das opções manda e escreve cada chamada recebida na saída padrão.\n"
            "\n"
            "  --listen 127.0.0.x:PORTA    onde escutar (padrão 127.0.0.1:2001; só 127.0.0.x)\n"
+           "  --work-folder PASTA         onde os envios são gravados e os arquivos recebidos ficam (padrão:\n"
+           "                              uma pasta temporária, apagada no fim)\n"
            "  --not-accepting             AcceptingConnections responde que não aceita conexões\n"
            "  --busy                      AcceptingConnections responde que está ocupado\n"
            "  --status OP=CÓDIGO          resposta de CheckServerStatus para a operação (1 envio, 0 busca, 5 situação)\n"

@@ -121,7 +121,7 @@ TEST(ReceptionServerProgramTest, HelpListsEveryOptionTheParserTakes)
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
     // Each option with a value the parser accepts, so the list cannot leave one out unnoticed.
     const std::vector<std::vector<std::string>> options = {
-        {"--listen", "127.0.0.1:1"}, {"--not-accepting"}, {"--busy"}, {"--status", "1=5"}, {"--default-status", "5"},
+        {"--listen", "127.0.0.1:1"}, {"--work-folder", "/tmp/x"}, {"--not-accepting"}, {"--busy"}, {"--status", "1=5"}, {"--default-status", "5"},
         {"--block-size", "8"}, {"--fail", "ValidFile"}, {"--protocol", "3=x"}, {"--rename", "A=B"},
         {"--form-status", "1"}, {"--invalid"}, {"--drop-after", "1"}, {"--drop-mid-reply"}, {"--delay", "1"},
         {"--serve", "A=" + QString(programPath()).toStdString()}, {"--replicate", QString(programPath()).toStdString()},
