@@ -22,17 +22,13 @@ platform::Deadline in(std::chrono::milliseconds time)
     return std::chrono::steady_clock::now() + time;
 }
 
-// Whether the thread `id` of this process sleeps in poll, where a socket waits for its peer.
-bool sleepsInPoll(pid_t id)
+// Whether the thread `id` of this process sleeps in a receive, where a socket waits for its peer.
+bool sleepsInReceive(pid_t id)
 {
     std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
     long number = -1; // a running thread has "running" there
     file >> number;
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll;
+    return number == SYS_recvfrom || number == SYS_recvmsg;
 }
 
 } // namespace
@@ -103,10 +99,10 @@ TEST(SocketTest, ShutdownWakesABlockedReader)
             outcome = error.kind();
         }
     });
-    // The shutdown must come while the reader sleeps in poll, not before it got there.
+    // The shutdown must come while the reader sleeps in its receive, not before it got there.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     bool blocked = false;
-    while (!(blocked = readerId != 0 && sleepsInPoll(readerId)) && std::chrono::steady_clock::now() < deadline)
+    while (!(blocked = readerId != 0 && sleepsInReceive(readerId)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     server->shutdown();
     reader.join();
