@@ -7,6 +7,7 @@
 #include "foundation/MessageArt.h"
 #include "foundation/StatusPanel.h"
 #include "frontend/DeploymentAddresses.h"
+#include "frontend/DriveListItems.h"
 #include "frontend/HeaderFile.h"
 #include "frontend/LibraryMessages.h"
 #include "platform/Events.h"
@@ -211,6 +212,7 @@ QGroupBox* TfBrevanePrincipal::buildFileBox()
     drive->setGeometry(8, 22, 200, 16);
     cbxDrive_ = new QComboBox(box);
     cbxDrive_->setObjectName("cbxDrive");
+    cbxDrive_->setItemDelegate(new DriveListItems(cbxDrive_));
     cbxDrive_->setGeometry(214, 19, 134, 21);
     connect(cbxDrive_, &QComboBox::activated, this, platform::guard([this](int index) { cbxDriveChange(index); }));
     return box;
@@ -370,6 +372,9 @@ void TfBrevanePrincipal::btnSairClick()
 void TfBrevanePrincipal::btnEnviarClick()
 {
     sending_.btnEnviarClick();
+    // Enviar stays disabled, and the focus it leaves would fall on Sair, where the next Enter ends
+    // the program: it goes back to the drive list, where the next send starts.
+    cbxDrive_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfBrevanePrincipal::btnReciboClick()

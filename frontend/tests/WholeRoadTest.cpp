@@ -109,6 +109,8 @@ protected:
         answerer.click(kMessageWindow, "btn_No");
         ModalAnswerer::clickChild(&window, "btnEnviar");
         EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+        EXPECT_EQ(window.focusWidget(), drives) << "after the send the next key would go to "
+                                                << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "nothing");
 
         answerer.click(kMessageWindow, "btn_No");
         drives->setCurrentIndex(1);
