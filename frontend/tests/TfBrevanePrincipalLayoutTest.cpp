@@ -5,9 +5,11 @@
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
 #include "LayoutCheck.h"
+#include "TestWait.h"
 #include "foundation/qorButton.h"
 
 #include <QColor>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
@@ -91,4 +93,37 @@ TEST_F(TfBrevanePrincipalLayout, EveryStatusTextFitsTheStatusLine)
         window->setStatus(text);
         testsupport::expectSoundLayout(*window, "principal-status");
     }
+}
+
+TEST_F(TfBrevanePrincipalLayout, DriveListItemsAreOwnerDrawnFourteenPixelsHigh)
+{
+    auto window = open();
+    auto* drives = window->findChild<QComboBox*>("cbxDrive");
+    ASSERT_NE(drives, nullptr);
+    ASSERT_EQ(drives->count(), 3); // the empty item, A: and B:
+    EXPECT_EQ(drives->itemText(0), QString());
+    drives->showPopup();
+    QAbstractItemView* list = drives->view();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->isVisible(); }, std::chrono::seconds(5)));
+    for (int row = 0; row < drives->count(); ++row)
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 14) << "item " << row;
+    const QRect a = list->visualRect(list->model()->index(1, 0));
+    const QImage items = list->viewport()->grab().toImage();
+    items.save(testsupport::artifactFolder() + "/principal-drive-list." + testsupport::displayVariant() + ".png");
+    // "A: " is written two pixels in from the item's left edge, within the item.
+    const qreal scale = items.devicePixelRatio();
+    int left = -1, top = items.height(), bottom = -1;
+    const QRgb ground = items.pixel(int((a.right() - 1) * scale), int((a.top() + 1) * scale));
+    for (int y = int(a.top() * scale); y < int((a.bottom() + 1) * scale); ++y)
+        for (int x = int(a.left() * scale); x < int((a.right() + 1) * scale); ++x)
+            if (items.pixel(x, y) != ground) {
+                left = left < 0 ? x : std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(left, 0) << "the item shows no text";
+    EXPECT_NEAR(left / scale - a.left(), 2.5, 1.6);
+    EXPECT_GE(top / scale, a.top());
+    EXPECT_LE(bottom / scale, a.bottom());
+    drives->hidePopup();
 }
