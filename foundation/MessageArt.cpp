@@ -245,9 +245,20 @@ const std::map<QString, Painter>& glyphPainters()
     return painters;
 }
 
-// Turns an antialiased picture into a keyed bitmap: edges are blended onto a neutral grey,
-// faint pixels become the transparent colour.
-QImage keyed(const QImage& art)
+} // namespace
+
+QImage MessageIcon(const QString& name)
+{
+    static const std::map<QString, Painter> painters{
+        {"XICON_WARNING", warning},           {"XICON_ERROR", error},
+        {"XICON_INFORMATION", information},   {"XICON_CONFIRMATION", confirmation},
+        {"XICON_MENSAGEM", mensagem},         {"XICON_ERRORWINDOWS", errorWindows},
+    };
+    const auto it = painters.find(name.toUpper());
+    return it == painters.end() ? QImage() : paint(32, it->second);
+}
+
+QImage KeyedButtonGlyph(const QImage& art)
 {
     QImage bitmap(art.size(), QImage::Format_RGB32);
     const QColor ground(212, 208, 200);
@@ -268,23 +279,10 @@ QImage keyed(const QImage& art)
     return bitmap;
 }
 
-} // namespace
-
-QImage MessageIcon(const QString& name)
-{
-    static const std::map<QString, Painter> painters{
-        {"XICON_WARNING", warning},           {"XICON_ERROR", error},
-        {"XICON_INFORMATION", information},   {"XICON_CONFIRMATION", confirmation},
-        {"XICON_MENSAGEM", mensagem},         {"XICON_ERRORWINDOWS", errorWindows},
-    };
-    const auto it = painters.find(name.toUpper());
-    return it == painters.end() ? QImage() : paint(32, it->second);
-}
-
 QImage MessageButtonGlyph(const QString& name)
 {
     const auto it = glyphPainters().find(name.toUpper());
-    return it == glyphPainters().end() ? QImage() : keyed(paint(kGlyph, it->second));
+    return it == glyphPainters().end() ? QImage() : KeyedButtonGlyph(paint(kGlyph, it->second));
 }
 
 QImage TirnLogo(QSize size)

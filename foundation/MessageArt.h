@@ -20,4 +20,8 @@ QImage MessageButtonGlyph(const QString& name);
 // The agency's mark on its dark blue ground, as the main and transfer windows show it.
 QImage TirnLogo(QSize size);
 
+// A glyph for a colour button from an antialiased picture: edges blended onto a neutral grey,
+// faint pixels and the bottom-left pixel in the colour that is left transparent.
+QImage KeyedButtonGlyph(const QImage& art);
+
 } // namespace foundation

@@ -1,4 +1,4 @@
-// The report windows' button glyphs: magnifiers, pages, arrows, printer, door and folder, drawn with a painter.
+// The report windows' button glyphs: magnifiers, pages, arrows, printer, diskette, door and folder, drawn with a painter.
 #include "ReportGlyphs.h"
 
 #include "foundation/MessageArt.h"
@@ -103,6 +103,23 @@ const std::map<QString, Drawing>& drawings()
         {"FirstPage", [](QPainter& p) { triangle(p, false, true); }},
         {"LastPage", [](QPainter& p) { triangle(p, true, true); }},
         {"Print", printer},
+        {"Save",
+         [](QPainter& p) {
+             p.setPen(QPen(Ink, 1));
+             p.setBrush(Blue);
+             QPainterPath disk;
+             disk.moveTo(1.5, 1.5);
+             disk.lineTo(12, 1.5);
+             disk.lineTo(14.5, 4);
+             disk.lineTo(14.5, 14.5);
+             disk.lineTo(1.5, 14.5);
+             disk.closeSubpath();
+             p.drawPath(disk);
+             page(p, QRectF(4.5, 1.5, 7, 5));
+             p.fillRect(QRectF(9, 2.5, 1.5, 3), Ink);
+             p.setBrush(QColor(200, 200, 210));
+             p.drawRect(QRectF(4.5, 9.5, 7, 5));
+         }},
         {"Printer", printer},
         {"Done",
          [](QPainter& p) {

@@ -4,6 +4,10 @@ set(_w ${CMAKE_CURRENT_LIST_DIR})
 add_library(report_windows STATIC
   ${_w}/PreviewScrollBox.h ${_w}/PreviewScrollBox.cpp
   ${_w}/ReportGlyphs.h ${_w}/ReportGlyphs.cpp
+  ${_w}/WindowFailure.h ${_w}/WindowFailure.cpp
+  ${_w}/UpDown.h ${_w}/UpDown.cpp
+  ${_w}/qorRelSetupForm.h ${_w}/qorRelSetupForm.cpp
+  ${_w}/qorRelPreviewForm.h ${_w}/qorRelPreviewForm.cpp
   ${_w}/ReportSetupForm.h ${_w}/ReportSetupForm.cpp
   ${_w}/ReportStatusForm.h ${_w}/ReportStatusForm.cpp
   ${_w}/PrinterSetupForm.h ${_w}/PrinterSetupForm.cpp
@@ -19,3 +23,11 @@ tirn_test(NAME report_stockwindows_test LABEL gui
   SOURCES ${_w}/tests/StockReportWindowsTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT
   SOURCES ${_w}/tests/StockReportWindowsGalleryTest.cpp LIBS report_windows report_fake)
+tirn_test(NAME report_qorrelsetupform_test LABEL gui
+  SOURCES ${_w}/tests/qorRelSetupFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+tirn_test(NAME report_qorrelpreviewform_test LABEL gui
+  SOURCES ${_w}/tests/qorRelPreviewFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+tirn_test(NAME report_qorrelpreviewreadback_test LABEL external
+  SOURCES ${_w}/tests/qorRelPreviewReadBackTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+tirn_test(NAME report_inhousewindows_gallery LABEL gui LAYOUT
+  SOURCES ${_w}/tests/InHouseWindowsGalleryTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
