@@ -28,11 +28,10 @@ class TReportSystem;
 // through the four stages:
 //   omCreate  form = std::make_unique<TfqorRelPreviewForm>(owner, system); then its caption and
 //             size from system.SystemPreview (the window is 800 x 600 until then).
-//   omShow    system.SystemFiler.AssignToReport onto *FilePrinter1 and *FilePreview1,
-//             system.SystemPreview.AssignToPreview(*FilePreview1), system.MacroStrings onto both,
-//             system.OnPreviewSetup(*FilePreview1) when assigned; then exec() with soPreviewModal,
+//   omShow    system.SetUpPreview(*FilePrinter1, *FilePreview1); then exec() with soPreviewModal,
 //             else show().
-//   omWait    without soPreviewModal: PreviewDone = false, then process events until it is set.
+//   omWait    without soPreviewModal: PreviewDone = false, then WaitForWindow(form, PreviewDone)
+//             (report/windows/StockReportWindows.h).
 //   omFree    form.reset().
 // Showing starts the preview at the page width. The report system's Tag chooses the export:
 // 1 switches it off (the receipt), 2 RTF, 4 HTML, 8 report stream, 6, 10, 12 two of them and

@@ -75,11 +75,7 @@ protected:
             window = static_cast<TfqorRelPreviewForm*>(form.get());
             break;
         case omShow:
-            for (TFilePrinter* player : {window->FilePrinter1.get(), static_cast<TFilePrinter*>(window->FilePreview1.get())}) {
-                s.SystemFiler.AssignToReport(*player);
-                player->SetMacroStrings(s.MacroStrings);
-            }
-            s.SystemPreview.AssignToPreview(*window->FilePreview1);
+            s.SetUpPreview(*window->FilePrinter1, *window->FilePreview1);
             if (s.SystemOptions.contains(soPreviewModal))
                 window->exec();
             else
