@@ -318,6 +318,17 @@ void THTMLFiler::Start()
     });
 }
 
+void THTMLFiler::PrintMemo(TBaseMemoBuf& memo, int lines, bool printTabs)
+{
+    struct Restore {
+        TBaseMemoBuf& memo;
+        bool keepSpaces;
+        ~Restore() { memo.KeepSpaces = keepSpaces; }
+    } restore{memo, memo.KeepSpaces};
+    memo.KeepSpaces = true;
+    TBaseReport::PrintMemo(memo, lines, printTabs);
+}
+
 // No mark-up and no events, but the page number moves on, so a report that stops at a page ends.
 void THTMLFiler::NewPage()
 {

@@ -35,6 +35,9 @@ public:
     // Bytes passed into the document unchanged.
     void PrintData(const std::string& bytes) override { WriteBytes(bytes); }
     void Tab(int left, int right, int top, int bottom, int shade) override;
+    // A memo's lines run on inline: a wrapped line keeps the blank it was wrapped at, or its
+    // first word would join the last word of the line before.
+    void PrintMemo(TBaseMemoBuf& memo, int lines, bool printTabs) override;
 
     std::string ReplaceFileName; // the template
     std::string ReplaceToken;    // marks the report's place in the template

@@ -1,5 +1,6 @@
 // Tests of the HTML output: whole small documents compared with mark-up written out by hand.
 #include "report/documents/HtmlFiler.h"
+#include "report/MemoBuf.h"
 #include "report/ReportFormat.h"
 
 #include "DocumentFilerTest.h"
@@ -176,6 +177,20 @@ TEST_F(HtmlFilerTest, PagesAreCountedSoAReportEndsWhereItStops)
     };
     filer->Execute();
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(HtmlFilerTest, AMemosWrappedLinesKeepTheBlankBetweenTheirWords)
+{
+    TMemoBuf memo;
+    const std::string html = run([&memo](THTMLFiler& r) {
+        memo.SetText("Um dois");
+        memo.PrintStart = 1;
+        memo.PrintEnd = 1.35; // room for one word a line
+        r.PrintMemo(memo, 0, false);
+    });
+    EXPECT_NE(html.find(">Um</font>"), std::string::npos) << html;
+    EXPECT_NE(html.find("> dois</font>"), std::string::npos) << html;
+    EXPECT_FALSE(memo.KeepSpaces);
 }
 
 TEST_F(HtmlFilerTest, WithoutPrintersTheOutputNamesItself)
