@@ -10,6 +10,7 @@ packages=(
   fontconfig fonts-liberation2
   xvfb xauth poppler-utils util-linux cups-daemon
   lhasa liblhasa-dev python3-pyftpdlib libgif-dev unrtf
+  libreoffice-writer-nogui tidy chromium
   dosfstools fusefat
 )
 
