@@ -17,6 +17,7 @@ namespace report {
 // state of SystemPreview; stage 1 hands its player and preview the stream, the preview settings
 // and the macro strings, calls OnPreviewSetup, and shows it (modally with soPreviewModal); stage 2
 // without soPreviewModal waits until it is closed. Stage 3 frees each.
+// The printer setup window (InstallPrinterSetupWindow) comes with them.
 void InstallStockReportWindows();
 
 // Stage 2 of a hook whose window was shown without waiting: processes window messages until `done`
