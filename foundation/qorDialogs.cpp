@@ -171,6 +171,20 @@ QSize GetAveCharSize(const QFont& font)
     return {metrics.horizontalAdvance(letters) / 52, metrics.height()};
 }
 
+void SetApplicationTitle(const QString& title)
+{
+    // On the application object, so the library's windows in the same process share it.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty("TirnApplicationTitle", title);
+}
+
+QString ApplicationTitle()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    const QString title = application ? application->property("TirnApplicationTitle").toString() : QString();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
 std::string DialogsKey()
 {
     static const std::string key = [] {
@@ -275,8 +289,7 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
     const int clientHeight = iconTextHeight + m.buttonHeight + m.vSpacing + 2 * m.vMargin;
     form->setFixedSize(clientWidth, clientHeight);
     form->move(screenRect.width() / 2 - clientWidth / 2, screenRect.height() / 2 - clientHeight / 2);
-    form->setWindowTitle(kKinds[kind].title ? QString::fromUtf8(kKinds[kind].title)
-                                            : QGuiApplication::applicationDisplayName());
+    form->setWindowTitle(kKinds[kind].title ? QString::fromUtf8(kKinds[kind].title) : ApplicationTitle());
 
     if (iconName) {
         auto* image = new QLabel(form.get());

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -101,6 +102,11 @@ std::string SanitizeDSAIdent(const std::string& text, bool allowKeyPathChars);
 
 // Average character width (over "A".."Z" and "a".."z") and the character height of a font.
 QSize GetAveCharSize(const QFont& font);
+
+// The application's title, the title of mkCustom windows, set by the program at start. It is kept
+// apart from the desktop's application name, which the window system appends to every title.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
 
 // The don't-show-again key: "SOFTWARE\<program name up to its first '.'>\Dialogos".
 std::string DialogsKey();

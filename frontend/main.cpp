@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     if (instance.isAnotherInstanceRunning())
         return 0;
 
-    QGuiApplication::setApplicationDisplayName("Brevane 4.0");
+    foundation::SetApplicationTitle("Brevane 4.0");
     frontend::TfBrevanePrincipal window({foundation::ExeFolder(), foundation::WorkFolder()}, client);
     QObject::connect(&instance, &frontend::UnicaInstancia::activationRequested, &window,
                      &frontend::TfBrevanePrincipal::bringToFront);

@@ -76,7 +76,7 @@ const char* const kKindNames[] = {"warning", "error", "information", "confirmati
 
 TEST(qorDialogsGallery, EveryKindWithAndWithoutDetails)
 {
-    QGuiApplication::setApplicationDisplayName("Brevane");
+    SetApplicationTitle("Brevane");
     const std::string details = "Arquivo: A:\\FORM.TXT\nLinha 12: campo obrigatório em branco.\n"
                                 "Código do erro: 0x80020009\nServidor: 127.0.0.1:211";
     for (int kind = mkWarning; kind <= mkErrorWindows; ++kind) {
@@ -104,7 +104,7 @@ TEST(qorDialogsGallery, EveryKindWithAndWithoutDetails)
                "no programa de preenchimento e repita o envio; se o problema continuar, entre em contato "
                "com o suporte técnico pelo telefone indicado no manual.\tFim.",
                mkWarning, MessageButtons({mbOK}), 0);
-    QGuiApplication::setApplicationDisplayName({});
+    SetApplicationTitle({});
     // The details pane adds 100 pixels below the same message and buttons; nothing else changes height.
     for (const char* kind : kKindNames) {
         const QImage& collapsed = pictures()[QString("message-%1.png").arg(kind)];

@@ -52,7 +52,7 @@ ModalAnswerer::Action check(const QString& name, const QString& answer, bool det
 
 TEST(qorDialogsLayout, EveryKindWithAndWithoutDetails)
 {
-    QGuiApplication::setApplicationDisplayName("Brevane 4.0");
+    SetApplicationTitle("Brevane 4.0");
     const std::string text = "O formulário foi enviado com sucesso. Deseja visualizar o recibo de envio agora?";
     const std::string details = "Este problema pode estar sendo causado por uma das seguintes razões: \r\n"
                                 "a) o servidor de arquivos está em manutenção;\r\nb) o computador do Tirn está em "
@@ -68,7 +68,7 @@ TEST(qorDialogsLayout, EveryKindWithAndWithoutDetails)
         answerer.expect("FormMensagem", check(name + "-details", answer, true));
         MessageDlgDetails(text, static_cast<TMessageKind>(kind), buttons, 0, details, false);
     }
-    QGuiApplication::setApplicationDisplayName({});
+    SetApplicationTitle({});
 }
 
 TEST(qorDialogsLayout, TheSystemsLongMessagesReadWhole)

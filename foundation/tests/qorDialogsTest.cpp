@@ -218,13 +218,13 @@ TEST(qorDialogs, LayoutFollowsTheFontMetrics)
 TEST(qorDialogs, KindsTitlesIconsAndLiteralAmpersand)
 {
     const char* titles[] = {"Aviso", "Erro", "Informação", "Confirmação", nullptr, "Mensagem", "Erro"};
-    QGuiApplication::setApplicationDisplayName("Brevane");
+    SetApplicationTitle("Brevane");
     for (int kind = mkWarning; kind <= mkErrorWindows; ++kind) {
         auto form = build("Texto", static_cast<TMessageKind>(kind), MessageButtons({mbOK}));
         EXPECT_EQ(form->windowTitle(), titles[kind] ? QString::fromUtf8(titles[kind]) : QString("Brevane"));
         EXPECT_EQ(form->findChild<QLabel*>("Image") != nullptr, kind != mkCustom) << kind;
     }
-    QGuiApplication::setApplicationDisplayName({});
+    SetApplicationTitle({});
 
     auto form = build("Salvar & sair", mkMensagem, MessageButtons({mbOK}));
     const QLabel* message = form->findChild<QLabel*>("Message");
