@@ -18,10 +18,6 @@ namespace {
 
 enum TextAlignment { AlignLeft = 0, AlignRight = 2, AlignCenter = 6 };
 
-// Raw printer data goes out as one block of at most this many bytes, or a stream in blocks of the second.
-constexpr std::size_t MaxPassThrough = 255;
-constexpr std::int64_t PassThroughBlock = 4096;
-
 // Damaged streams and careless callers may pass any number; positions beyond this many inches
 // are clamped so that every conversion to device pixels stays a plain integer.
 constexpr double FarthestInches = 1000;

@@ -119,6 +119,10 @@ struct TPendingLine {
 inline constexpr const char* MacroTokenStart = "\xC3\xBD$MACR";
 std::string MacroToken(int number);
 
+// The most raw printer data one PrintData sends; PrintDataStream sends blocks of PassThroughBlock.
+constexpr std::size_t MaxPassThrough = 255;
+constexpr std::int64_t PassThroughBlock = 4096;
+
 // "Use this value from the tab stop" in the arguments of Tab.
 constexpr int TabDefault = -32768;
 

@@ -321,39 +321,30 @@ TEST(GdiCanvas, HatchedBrushesDrawLinesNotASolidFill)
 
 TEST(GdiCanvas, ChordAndPieFillTheirPartOfTheEllipse)
 {
-    // A circle from (0, 0) to (20, 20), the upper half from its right point to its left one.
-    for (const bool pie : {false, true}) {
+    // A circle from (0, 0) to (20, 20), from its right point counter-clockwise to `end`.
+    const auto draw = [](bool pie, QPoint end) {
         Surface s;
-        {
-            QPainter p(&s.image);
-            GdiCanvas c(p);
-            c.brush().color = Qt::black;
-            c.pen().color = Qt::black;
-            if (pie)
-                c.pie({0, 0, 20, 20}, {20, 10}, {0, 10});
-            else
-                c.chord({0, 0, 20, 20}, {20, 10}, {0, 10});
-        }
-        EXPECT_TRUE(s.black(10, 3)) << pie;
-        EXPECT_TRUE(s.black(10, 8)) << pie;
-        EXPECT_FALSE(s.black(10, 15)) << pie;
-        EXPECT_FALSE(s.black(1, 1)) << pie;
-    }
-    // A quarter pie reaches the centre; the chord of the same quarter leaves it out.
+        QPainter p(&s.image);
+        GdiCanvas c(p);
+        c.brush().color = Qt::black;
+        c.pen().color = Qt::black;
+        if (pie)
+            c.pie({0, 0, 20, 20}, {20, 10}, end);
+        else
+            c.chord({0, 0, 20, 20}, {20, 10}, end);
+        p.end();
+        return s;
+    };
     for (const bool pie : {false, true}) {
-        Surface s;
-        {
-            QPainter p(&s.image);
-            GdiCanvas c(p);
-            c.brush().color = Qt::black;
-            c.pen().color = Qt::black;
-            if (pie)
-                c.pie({0, 0, 20, 20}, {20, 10}, {10, 0});
-            else
-                c.chord({0, 0, 20, 20}, {20, 10}, {10, 0});
-        }
-        EXPECT_EQ(s.black(11, 8), pie);
-        EXPECT_FALSE(s.black(5, 5)) << pie;
+        const Surface half = draw(pie, {0, 10}); // the upper half
+        EXPECT_TRUE(half.black(10, 3)) << pie;
+        EXPECT_TRUE(half.black(10, 8)) << pie;
+        EXPECT_FALSE(half.black(10, 15)) << pie;
+        EXPECT_FALSE(half.black(1, 1)) << pie;
+        // A quarter pie reaches the centre; the chord of the same quarter leaves it out.
+        const Surface quarter = draw(pie, {10, 0});
+        EXPECT_EQ(quarter.black(11, 8), pie);
+        EXPECT_FALSE(quarter.black(5, 5)) << pie;
     }
 }
 

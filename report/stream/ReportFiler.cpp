@@ -25,8 +25,6 @@ namespace {
 constexpr std::size_t BufferSize = 16384;
 // Where a page record's forward link lies after the record's code byte and back link.
 constexpr std::int32_t ForwardLinkOffset = 5;
-// The most raw printer data one PrintData sends.
-constexpr std::size_t MaxPassThrough = 255;
 
 enum TextAlignment { taLeft, taCenter, taRight };
 

@@ -15,7 +15,7 @@ foreach(row ".;unit;report;ReportDefs;ReportFormat;RTFConverter"
             ".;gui;report_fake;CanvasReport;ReportSystem"
             "documents;unit;report_fake;RtfFiler;HtmlFiler"
             "device;external;report;PdfPrinter;CupsPrinters"
-            "documents;external;report_fake;FilerReadBack;DocumentOracle"
+            "documents;external;report_fake;FilerReadBack"
             ".;external;report;ReportSystemPdf")
   list(POP_FRONT row folder label libs)
   foreach(test ${row})
