@@ -231,7 +231,8 @@ TEST_F(PreviewFormTest, TheKeyboardTableScrollsAndTurnsPages)
         for (QWidget* target : {static_cast<QWidget*>(pageEdit), static_cast<QWidget*>(zoomEdit), static_cast<QWidget*>(&w)}) {
             auto* edit = qobject_cast<QLineEdit*>(target);
             for (const auto& row : rows) {
-                SCOPED_TRACE(QTest::toString(row.key) + std::string(" held ") + std::to_string(row.held.toInt()) + " in "
+                const std::unique_ptr<char[]> key(QTest::toString(row.key));
+                SCOPED_TRACE(key.get() + std::string(" held ") + std::to_string(row.held.toInt()) + " in "
                              + target->objectName().toStdString());
                 w.SBFirstPageClick();
                 if (row.start == Page2)
