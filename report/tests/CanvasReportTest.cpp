@@ -170,6 +170,25 @@ TEST_F(CanvasReportTest, ZoomedBlockTextFillsItsZoomedWidth)
     EXPECT_NEAR(ink.right(), 499, 5);
 }
 
+TEST_F(CanvasReportTest, IgnoredFormatCodesArePrintedAsText)
+{
+    // A bold "H", or the codes' letters "B1" printed before a plain one.
+    const std::string text = std::string("\x01") + "B1\x04H";
+    const auto inkWidth = [&](bool ignore) {
+        system->jobs.clear();
+        report.IgnoreFormatCodes = ignore;
+        return InkOf(draw([&](TVeveviVevidev& r) {
+                   r.SetFont("Arial", 36);
+                   r.SetYPos(1.0);
+                   r.PrintLeft(text, 1.0);
+               })).width();
+    };
+    const int formatted = inkWidth(false);
+    const int plain = inkWidth(true);
+    EXPECT_NEAR(formatted, 30, 3); // one "H", 50 pixels to the em
+    EXPECT_GT(plain, 2 * formatted);
+}
+
 TEST_F(CanvasReportTest, ShadingFillsBothEdgesAndShapesFollowThePenRule)
 {
     struct Case {
