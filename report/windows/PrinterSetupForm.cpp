@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -139,6 +140,15 @@ void TPrinterSetupForm::ShowPrinter(int index)
     (landscape ? landscapeRB_ : portraitRB_)->setChecked(true);
     copiesED_->setRange(1, std::max(1, caps.maxCopies));
     copiesED_->setValue(settings_.dmCopies);
+}
+
+void TPrinterSetupForm::showEvent(QShowEvent* event)
+{
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 3);
+    }
+    QDialog::showEvent(event);
 }
 
 void TPrinterSetupForm::Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
         EXPECT_EQ(child<QComboBox>(w, "PaperCB")->currentText(), "Letter");
         EXPECT_TRUE(child<QRadioButton>(w, "LandscapeRB")->isChecked());
         EXPECT_EQ(child<QSpinBox>(w, "CopiesED")->maximum(), 99);
+        const QRect screen = w->screen()->geometry();
+        EXPECT_EQ(w->pos(), QPoint((screen.width() - w->width()) / 2, (screen.height() - w->height()) / 3));
         testsupport::expectSoundLayout(*w, "printer-setup");
 
         // Another printer brings its own papers, sources, copy limit and settings.
