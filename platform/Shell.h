@@ -14,7 +14,9 @@ public:
     virtual bool openUrl(const std::string& url);
     // Starts a program detached, in its own folder; false when it cannot start.
     virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
-    // Shows a help file at a topic ("Contents" for its table of contents).
+    // Shows an HTML help document at a topic: an anchor of it, "Contents" for its beginning. The
+    // desktop's viewer shows it; where there is none, or it fails, the program's own help window.
+    // False when the document does not exist.
     virtual bool showHelp(const std::string& file, const std::string& topic);
 };
 

@@ -1,7 +1,9 @@
-# Showing windows: whether a display can be reached, and the fonts the windows are drawn with.
+# Showing windows: whether a display can be reached, the fonts the windows are drawn with, and
+# the help window for a desktop without a viewer.
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Display.h ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.h ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.h ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.h ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.cpp)
 
 if(TIRN_FUZZ)
   return()
@@ -13,3 +15,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tests/assets/hostile-fonts.conf.in
 tirn_test(NAME platform_font_substitutions_test LABEL gui NOAPP
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FontSubstitutionsTest.cpp LIBS platform Qt6::Gui
   ENV FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/hostile-fonts.conf)
+tirn_test(NAME platform_help_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/HelpTest.cpp LIBS platform)
