@@ -39,7 +39,8 @@ constexpr int kTopPanelHeight = 55;
 constexpr int kBottomPanelHeight = 47;
 // Colour 10040064 of the maker's palette: blue 0x99, green 0x33, red 0x00.
 const QColor kDarkBlue(0x00, 0x33, 0x99);
-const char* const kHelpFile = "Brevane.hlp";
+// The help document; HTML, as a Linux desktop reads help.
+const char* const kHelpFile = "Brevane.html";
 const char* const kNetworkInstaller = "InstalaWS2.exe";
 
 QFont arial(int pixelHeight, bool bold = false)

@@ -222,7 +222,7 @@ TEST_F(TfBrevanePrincipalTest, HelpOpensAtContentsFromTheButtonAndFromF1)
     auto* drives = child<QComboBox>(window.get(), "cbxDrive");
     drives->setFocus();
     QTest::keyClick(drives, Qt::Key_F1);
-    const std::string help = "help " + programFolder + "Brevane.hlp Contents";
+    const std::string help = "help " + programFolder + "Brevane.html Contents";
     EXPECT_EQ(shell.calls, (std::vector<std::string>{help, help}));
 }
 
