@@ -57,7 +57,7 @@ void InitializeLibraryState(LibraryState& state)
 
     state.institutionName = "o Tirn";
     state.institutionLogo.clear();
-    state.clientHelpFile = foundation::ExeFolder() + "MirrantClient.hlp";
+    state.clientHelpFile = foundation::ExeFolder() + "MirrantClient.html";
     state.fileSentAsked = false;
     state.fileHasProtocol = false;
     state.comCfgFile = cutUtf8(foundation::ConfigFolder() + "ravlink-Tirn.cfg", ShortStringMax);

@@ -70,7 +70,7 @@ TEST_F(MirrantClientStateTest, StartsWithItsDefaults)
     EXPECT_EQ(state().comCfgFile, exe + "Configuracoes/ravlink-Tirn.cfg");
     EXPECT_EQ(state().institutionName, "o Tirn");
     EXPECT_EQ(state().institutionLogo, "");
-    EXPECT_EQ(state().clientHelpFile, exe + "MirrantClient.hlp");
+    EXPECT_EQ(state().clientHelpFile, exe + "MirrantClient.html");
     EXPECT_EQ(state().protocolData.lowBound(), 1);
     EXPECT_EQ(state().protocolData.highBound(), 14);
     for (int i = 1; i <= 14; ++i)
