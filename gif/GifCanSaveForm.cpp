@@ -4,6 +4,7 @@
 #include "platform/ExceptionHook.h"
 
 #include <QFileDialog>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,10 @@ TCanSaveDialog::TCanSaveDialog(QWidget* owner)
     setWindowTitle(QString::fromUtf8("Salve"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(330, 181);
+    // The font a window's description gives when it names none, not the desktop's.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
 
     auto* icon = new QLabel(this);
     icon->setObjectName("Image1");
