@@ -271,8 +271,19 @@ void PrintComReceipt(const std::string& fileName)
         if (!state.fileHasProtocol)
             return;
     }
-    if (::report::GetReportDevice().NoPrinters())
+    // Without a printer no window is made at all, which leaves none behind.
+    if (::report::GetReportDevice().NoPrinters()) {
         report(foundation::mkError, messages::NoPrinter);
+        return;
+    }
+    if (TfMirrantClient* open = state.fMirrantClient) {
+        open->PrintReceipt(true);
+        return;
+    }
+    requireUserInterface();
+    TfMirrantClient window;
+    TransferWindowScope scope(state, window, false);
+    window.PrintReceipt(false);
 }
 
 } // namespace client

@@ -7,10 +7,13 @@
 #include "client/MirrantClientMessages.h"
 #include "client/MirrantClientState.h"
 #include "client/MirrantProtocolManager.h"
+#include "client/ReceiptLayout.h"
+#include "client/ReceiptSaveWindow.h"
 #include "client/TransferBlocks.h"
 #include "client/TransferSpeed.h"
 #include "client/ValidationManager.h"
 #include "client/transport/TransportErrors.h"
+#include "report/windows/StockReportWindows.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
 #include "foundation/qorDialogs.h"
@@ -157,6 +160,8 @@ TfMirrantClient::TfMirrantClient(QWidget* parent)
     arial.setPointSize(8);
     setFont(arial);
     BuildComponents();
+    receipt_ = std::make_unique<ReceiptLayout>(libraryState());
+    receipt_->OnReceiptPrinted = [this] { btnRecibo_->SetEnabled(true); };
     LocalAddress = foundation::GetLocalIPAddress();
     platform::setExceptionHook([this](std::exception_ptr error) { ApplicationException(error); });
     const std::string& help = libraryState().clientHelpFile;
@@ -375,6 +380,11 @@ void TfMirrantClient::Close()
 
 void TfMirrantClient::ApplicationException(std::exception_ptr error)
 {
+    // A failure of the receipt's windows is the receipt's, not the transfer's: its result stands.
+    if (receiptRunning_) {
+        message(foundation::mkError, platform::exceptionMessage(error));
+        return;
+    }
     if (ResultCode == 0 && !roadRunning_)
         return;
     ResultCode = MIRRANT_UNEXPECTED_FAILURE;
@@ -425,6 +435,35 @@ void TfMirrantClient::btnAjudaClick()
 void TfMirrantClient::btnReciboClick()
 {
     PrintComReceipt("");
+}
+
+void TfMirrantClient::PrintReceipt(bool reused)
+{
+    if (reused) {
+        SetStatus(messages::ViewingReceipt);
+        btnRecibo_->SetEnabled(false);
+        platform::processPendingEvents();
+    }
+    receipt_->rptRecibo.DefaultDest = report::rdPreview;
+    // The report engine's own preview shows the receipt until the agency's preview window is installed.
+    report::InstallStockReportWindows();
+    InstallReceiptSaveWindow();
+    {
+        struct Running {
+            bool& flag;
+            explicit Running(bool& f) : flag(f) { flag = true; }
+            ~Running() { flag = false; }
+        } running(receiptRunning_);
+        try {
+            receipt_->rptRecibo.Execute();
+        } catch (const std::exception& error) {
+            message(foundation::mkError, error.what());
+        }
+    }
+    if (reused) {
+        SetStatus("");
+        platform::processPendingEvents();
+    }
 }
 
 void TfMirrantClient::timVelocidadeTimer()

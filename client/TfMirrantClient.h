@@ -23,6 +23,7 @@ class TStatusPanel;
 namespace client {
 
 struct BlockOutcome;
+class ReceiptLayout;
 
 // The exported operations set what the window is to do, show it (or, for the form status,
 // call CheckFormStatus without showing it) and read ResultCode afterwards. Once shown, the
@@ -48,6 +49,13 @@ public:
     // The form-status question with operation 5; Status receives the server's answer.
     // Returns the result code (0, 8, 9, 22, 26, 30, 32).
     std::uint8_t CheckFormStatus(std::uint8_t& status);
+
+    // Runs the receipt report for the receipt export: on the open window (`reused`) with
+    // "Visualizando recibo. Aguarde..." on the status line and the receipt button disabled while
+    // it runs. A failure of the report is shown with its own message.
+    void PrintReceipt(bool reused);
+    // The receipt's report system and layout.
+    ReceiptLayout& Receipt() { return *receipt_; }
 
     // What the status line shows now.
     QString StatusText() const;
@@ -119,6 +127,8 @@ private:
     foundation::TqorButton* btnAjuda_ = nullptr;
 
     TransferConnection link_;
+    std::unique_ptr<ReceiptLayout> receipt_;
+    bool receiptRunning_ = false;
     bool Transferring = false;
     bool Cancelled = false;
     bool roadRunning_ = false;

@@ -1,7 +1,9 @@
 # The submission receipt: its layout, its built-in logo and the tests that print it.
 target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReceiptLogo.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptLogo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReceiptSaveWindow.h ${CMAKE_CURRENT_LIST_DIR}/ReceiptSaveWindow.cpp)
+target_link_libraries(client PUBLIC report_windows)
 
 if(TIRN_FUZZ)
   return()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -201,8 +202,15 @@ TEST_F(MirrantClientExportsTest, UnexpectedFailuresStopAtTheExport)
     MirrantVariant broken = arrayVariant(1, items);
     broken.value.array.items = nullptr;
     EXPECT_EQ(mc.GetFile(Short("PEDIDO.bvx"), &broken), MIRRANT_UNEXPECTED_FAILURE);
+    // Without a name the receipt shows the protocol data the library holds.
+    testsupport::ModalAnswerer answerer;
+    for (int i = 0; i < 2; ++i)
+        answerer.expect(QStringLiteral("ReportPreviewForm"), [](QWidget* preview) {
+            QTimer::singleShot(0, preview, [preview] { preview->close(); });
+        });
     mc.PrintComReceipt(nullptr);
     mc.PrintComReceipt(Short("   "));
+    EXPECT_EQ(answerer.pending(), 0);
 }
 
 // Run only by the next test, inside a private mount namespace: the package lies on a full file system.

@@ -1,15 +1,30 @@
-// FileSent and the receipt's sent-state check on real packages written by the archive routines.
+// FileSent and PrintComReceipt on real packages written by the archive routines: the sent state, the
+// receipt previewed and printed to the "PDF" printer, from outside and from the open transfer window.
 #include "client/MirrantClient.h"
 #include "client/MirrantClientLibrary.h"
 #include "client/MirrantClientState.h"
+#include "client/ReceiptLayout.h"
+#include "client/TfMirrantClient.h"
 
 #include "ErrorMessage.h"
+#include "ModalAnswerer.h"
+#include "ReceiptPdf.h"
 #include "TestFolder.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
+#include "foundation/qorButton.h"
+#include "platform/ExceptionHook.h"
+#include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
+#include "report/windows/StockReportWindows.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -39,6 +54,7 @@ protected:
     void SetUp() override
     {
         InitializeLibraryState(libraryState());
+        report::InstallStockReportWindows();
         hadWorkFolder = std::filesystem::exists(foundation::WorkFolder());
     }
     void TearDown() override
@@ -68,6 +84,83 @@ protected:
     testsupport::TestFolder folder;
     bool hadWorkFolder = false;
 };
+
+} // namespace
+
+namespace {
+
+// The receipt's preview, the print window it opens and the "PDF" printer's save window.
+const QString PreviewWindow = QStringLiteral("ReportPreviewForm");
+const QString PrintWindow = QStringLiteral("ReportSetupForm");
+const QString SaveWindow = QStringLiteral("dlgSalvarRecibo");
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// A user who prints the previewed receipt on the "PDF" printer, saves it as `file` and closes
+// the preview; `whileOpen` looks at things while the preview is up.
+void printFromPreview(testsupport::ModalAnswerer& answerer, const std::string& file,
+                      std::function<void(QWidget*)> whileOpen = {})
+{
+    answerer.expect(PreviewWindow, [whileOpen](QWidget* preview) {
+        if (whileOpen)
+            whileOpen(preview);
+        QTimer::singleShot(0, preview, [preview] { testsupport::ModalAnswerer::clickChild(preview, "SBPrint"); });
+    });
+    answerer.click(PrintWindow, "OKBB");
+    answerer.expect(SaveWindow, [file](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QString::fromStdString(std::filesystem::path(file).parent_path().string()));
+        // Typed without its extension: the window adds ".pdf".
+        dialog->findChild<QLineEdit*>("fileNameEdit")
+            ->setText(QString::fromStdString(std::filesystem::path(file).stem().string()));
+        static_cast<QDialog*>(dialog)->accept();
+        QTimer::singleShot(0, [] {
+            if (QWidget* preview = openWindow(PreviewWindow))
+                preview->close();
+        });
+    });
+}
+
+std::string artifact(const std::string& name)
+{
+    const QString folder = qEnvironmentVariable("TIRN_ARTIFACT_DIR", QDir::currentPath() + "/artifacts") + "/receipt";
+    QDir().mkpath(folder);
+    const std::string file = (folder + "/" + QString::fromStdString(name) + ".pdf").toStdString();
+    std::filesystem::remove(file);
+    return file;
+}
+
+// The receipt of the package holding Record, as it must read.
+client::testing::ReceiptExpectation recordReceipt()
+{
+    client::testing::ReceiptExpectation e;
+    e.protocolNumber = "2026/000123";
+    e.applicantName = "João da Silva";
+    e.applicantId = "123.456.789-09";
+    e.form = "Bolsa de Pesquisa (1.0)";
+    e.paragraph = client::testing::ReceiptParagraph("o Tirn", "05/03/1999", "14:07:31", "2026/000123");
+    e.notice = "O arquivo PEDIDO.bvx foi recebido pelo guiche '127.0.0.2'.";
+    const Variant& footer = libraryState().receiptFooter;
+    for (int line = 1; line <= 12; ++line)
+        e.footer[static_cast<std::size_t>(line - 1)] = footer.get(line).toText();
+    return e;
+}
+
+void expectPrintedReceipt(const std::string& file)
+{
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the receipt was not saved";
+    const client::testing::PdfInfo info = client::testing::ReadPdfInfo(file);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NE(info.pageSize.find("(A4)"), std::string::npos) << info.pageSize;
+    client::testing::ExpectReceipt(client::testing::PdfWords(file), recordReceipt());
+}
 
 } // namespace
 
@@ -133,8 +226,10 @@ TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
     PrintComReceipt(sent);
     EXPECT_TRUE(state().protocolData.get(1).isEmpty());
 
-    // Not asked yet: the receipt asks, and loads the protocol data of the sent package.
+    // Not asked yet: the receipt asks, loads the protocol data of the sent package and shows them.
     InitializeLibraryState(state());
+    testsupport::ModalAnswerer answerer;
+    answerer.expect(PreviewWindow, [](QWidget* preview) { QTimer::singleShot(0, preview, [preview] { preview->close(); }); });
     PrintComReceipt(sent);
     EXPECT_TRUE(state().fileSentAsked);
     EXPECT_TRUE(state().fileHasProtocol);
@@ -149,14 +244,75 @@ TEST_F(MirrantClientFileSentTest, TheReceiptNeedsAnInstalledPrinter)
               "Erro ao acessar a defini\u00e7\u00e3o da impressora ativa. Voc\u00ea deve instalar uma "
               "impressora antes de gerar o recibo de envio dos dados.");
 
-    {
-        // A package that was never sent asks nothing of the printers; any window fails the test.
-        testsupport::ModalAnswerer none;
-        PrintComReceipt(package("NOVO.bvx", ""));
-    }
+    EXPECT_EQ(state().fMirrantClient, nullptr);
 
-    system->add("Laser", "Laser driver", {"LPT1:"});
-    report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
+    // A package that was never sent asks nothing of the printers; any window fails the test.
     testsupport::ModalAnswerer none;
+    PrintComReceipt(package("NOVO.bvx", ""));
+}
+
+// Called from outside, the receipt of a sent package opens in its preview from a transfer window
+// made for it and never shown; printed on the "PDF" printer it is saved where the user says.
+TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
+{
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
+    const std::string sent = package("PEDIDO.bvx", Record);
+    const std::string file = artifact("PrintComReceipt");
+    testsupport::ModalAnswerer answerer;
+    QString caption;
+    bool hiddenWindow = false;
+    printFromPreview(answerer, file, [&](QWidget* preview) {
+        caption = preview->windowTitle();
+        hiddenWindow = state().fMirrantClient != nullptr && !state().fMirrantClient->isVisible();
+    });
+    PrintComReceipt(sent);
+    EXPECT_EQ(answerer.pending(), 0);
+    EXPECT_EQ(caption, QStringLiteral("Visualização do Recibo"));
+    EXPECT_TRUE(hiddenWindow) << "no transfer window made for the receipt";
+    EXPECT_EQ(state().fMirrantClient, nullptr);
+    EXPECT_EQ(openWindow("fMirrantClient"), nullptr);
+    expectPrintedReceipt(file);
+}
+
+// From the open transfer window (its receipt button), the window says what it is doing until the
+// preview is closed, and its receipt button is disabled until the receipt is made.
+TEST_F(MirrantClientFileSentTest, TheOpenTransferWindowShowsItsReceipt)
+{
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
+    EXPECT_EQ(FileSent(package("PEDIDO.bvx", Record)), MIRRANT_ALREADY_SENT);
+    TfMirrantClient window;
+    state().fMirrantClient = &window;
+    auto* recibo = window.findChild<foundation::TqorButton*>("btnRecibo");
+    recibo->SetEnabled(true);
+    const std::string file = artifact("PrintComReceipt-from-the-window");
+    testsupport::ModalAnswerer answerer;
+    QString statusWhileMade, statusWhileOpen;
+    bool enabledWhileMade = true;
+    report::TReportSystem& rptRecibo = window.Receipt().rptRecibo;
+    rptRecibo.OnBeforePrint = [&, layout = rptRecibo.OnBeforePrint](report::TReportComponent& sender) {
+        statusWhileMade = window.StatusText();
+        enabledWhileMade = recibo->Enabled();
+        layout(sender);
+    };
+    printFromPreview(answerer, file, [&](QWidget*) { statusWhileOpen = window.StatusText(); });
     PrintComReceipt("");
+    state().fMirrantClient = nullptr;
+    EXPECT_EQ(answerer.pending(), 0);
+    EXPECT_EQ(statusWhileMade, QStringLiteral("Visualizando recibo. Aguarde..."));
+    EXPECT_FALSE(enabledWhileMade);
+    EXPECT_EQ(statusWhileOpen, QStringLiteral("Visualizando recibo. Aguarde..."));
+    EXPECT_EQ(window.StatusText(), QString());
+    EXPECT_TRUE(recibo->Enabled());
+    expectPrintedReceipt(file);
+}
+
+// A receipt that cannot be made is reported with the failure's own message.
+TEST_F(MirrantClientFileSentTest, AReceiptThatCannotBeMadeIsReported)
+{
+    auto system = std::make_shared<report::testing::FakePrintSystem>();
+    system->add("Laser", "Laser driver", {"LPT1:"}).contextFails = true;
+    report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
+    EXPECT_EQ(testsupport::errorMessageOf([&] { PrintComReceipt(package("PEDIDO.bvx", Record)); }),
+              "Invalid Printer - Laser on LPT1: (Laser driver)");
+    EXPECT_EQ(state().fMirrantClient, nullptr);
 }

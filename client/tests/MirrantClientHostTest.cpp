@@ -123,7 +123,6 @@ TEST_F(MirrantClientHostTest, OperationsWithoutWindowsCreateNoApplication)
     EXPECT_EQ(mc.GetFormStatus(Short("Bolsa"), Short("1.0"), &status), MIRRANT_NO_CONNECTION_DATA);
     mc.DefineComServer(Short("127.0.0.1"), 2001, 0);
     EXPECT_EQ(mc.GetFormStatus(Short("  "), Short("1.0"), &status), MIRRANT_FORM_NOT_GIVEN);
-    mc.PrintComReceipt(Short(""));
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 

@@ -11,10 +11,14 @@
 #include "TestFolder.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
+#include "report/device/PdfPrinter.h"
+#include "report/device/PrintDevice.h"
+#include "platform/ExceptionHook.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -32,6 +36,16 @@ using testsupport::ModalAnswerer;
 namespace {
 
 constexpr const char* Window = "fMirrantClient";
+// The receipt's preview.
+const QString PreviewWindow = QStringLiteral("ReportPreviewForm");
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
 
 client::TfMirrantClient* transferWindow()
 {
@@ -269,19 +283,76 @@ INSTANTIATE_TEST_SUITE_P(
                     "Erro", false}),
     [](const ::testing::TestParamInfo<ConnectCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheWindowStaysOpenWithTheReceiptOffered)
+// Without CloseWhenDone the receipt's preview opens from the window as soon as the package is
+// protocolled; the window stays open afterwards, its receipt button ready for another look.
+TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheReceiptOpensAndTheWindowStaysOpen)
 {
-    fixedServer();
-    QString status;
-    onTransferWindow_ = [&status](QWidget* window) {
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
+    ReceptionScript script;
+    script.protocolFields[3] = "2026/004711";
+    fixedServer(script);
+    QString statusInPreview, caption;
+    bool previewClosed = false;
+    bool receiptReady = false;
+    QElapsedTimer sinceClosed;
+    // Once the preview is closed, the window clears its status line and offers the receipt again
+    // (it is closed after 10 s in any case).
+    onTransferWindow_ = [&](QWidget* window) {
+        if (!previewClosed)
+            return;
         auto* recibo = window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"));
-        if (recibo->Enabled()) {
-            status = static_cast<client::TfMirrantClient*>(window)->StatusText();
+        receiptReady = recibo->Enabled() && static_cast<client::TfMirrantClient*>(window)->StatusText().isEmpty();
+        if (receiptReady || sinceClosed.elapsed() > 10000)
             QTimer::singleShot(0, window, [window] { window->close(); });
-        }
     };
+    answerer_.expect(PreviewWindow, [&](QWidget* preview) {
+        caption = preview->windowTitle();
+        statusInPreview = transferWindow()->StatusText();
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->close();
+            previewClosed = true;
+            sinceClosed.start();
+        });
+    });
     EXPECT_EQ(client::SendFile(package(), false), MIRRANT_OK);
-    EXPECT_EQ(status, QStringLiteral("Arquivo enviado com sucesso."));
+    EXPECT_EQ(caption, QStringLiteral("Visualização do Recibo"));
+    EXPECT_EQ(statusInPreview, QStringLiteral("Visualizando recibo. Aguarde..."));
+    EXPECT_TRUE(receiptReady);
+}
+
+// "Yes" to the already-sent question opens the receipt from the window, which then stays open with
+// its result 3. A failure that leaves one of the receipt's windows is the receipt's: it is shown with
+// its own message, and neither ends the window nor changes its result.
+TEST_F(TfMirrantClientTest, AnAlreadySentPackageShowsItsReceiptOnYes)
+{
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
+    fixedServer();
+    const std::string pedido = package();
+    ASSERT_EQ(client::SendFile(pedido, true), MIRRANT_OK);
+
+    bool previewClosed = false;
+    onTransferWindow_ = [&](QWidget* window) {
+        if (previewClosed)
+            QTimer::singleShot(0, window, [window] { window->close(); });
+    };
+    answer("btn_Yes");
+    answerer_.expect(PreviewWindow, [](QWidget* preview) {
+        QTimer::singleShot(0, preview, [] {
+            platform::runGuarded([] { throw std::runtime_error("A janela do recibo falhou"); });
+        });
+    });
+    answer("btn_OK", [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* preview = openWindow(PreviewWindow))
+                preview->close();
+            previewClosed = true;
+        });
+    });
+    EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_ALREADY_SENT);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "Este arquivo já foi enviado através do Mirrant. Deseja visualizar o recibo de envio?");
+    EXPECT_EQ(messages_[1], "A janela do recibo falhou");
+    EXPECT_EQ(titles_[1], "Erro");
 }
 
 TEST_F(TfMirrantClientTest, TheWindowShowsItsComponentsUnderTheirNames)

@@ -25,7 +25,18 @@ void saveAs(const std::string& workFile, const std::string& target)
         RaiseReportError("Unable to write file " + target);
 }
 
+PdfPrinter::FileNameQuery& programQuery()
+{
+    static PdfPrinter::FileNameQuery query;
+    return query;
+}
+
 } // namespace
+
+void PdfPrinter::SetProgramFileNameQuery(FileNameQuery query)
+{
+    programQuery() = std::move(query);
+}
 
 PdfPrinter::PdfPrinter(FileNameQuery query) : query_(std::move(query)) {}
 
@@ -82,6 +93,8 @@ std::string PdfPrinter::target(const std::string& title) const
 {
     if (query_)
         return query_(title);
+    if (programQuery())
+        return programQuery()(title);
     QString name = QString::fromStdString(title).replace('/', '_').trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Report");

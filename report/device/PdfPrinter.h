@@ -16,8 +16,12 @@ public:
     // Asked at the end of a job printed without an output file: where to save it; empty = don't save.
     using FileNameQuery = std::function<std::string(const std::string& title)>;
 
-    // Without a query a job is saved as "<title>.pdf" in the user's documents folder.
+    // Without a query of its own a printer asks the program's (SetProgramFileNameQuery); without
+    // that either, a job is saved as "<title>.pdf" in the user's documents folder.
     explicit PdfPrinter(FileNameQuery query = {});
+
+    // The question of a program that asks its user where each job goes (its save window).
+    static void SetProgramFileNameQuery(FileNameQuery query);
 
     std::vector<PrinterEntry> printers() override;
     std::optional<PrinterName> defaultPrinter() override;

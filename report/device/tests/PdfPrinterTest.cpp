@@ -122,6 +122,17 @@ TEST_F(PdfPrinterTest, JobWithoutOutputFileIsSavedWhereTheQuerySays)
     EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(",").toStdString();
 }
 
+TEST_F(PdfPrinterTest, PrinterWithoutItsOwnQueryAsksTheProgram)
+{
+    const std::string target = (out / "asked.pdf").string();
+    PdfPrinter::SetProgramFileNameQuery([&](const std::string& title) { return title == "Recibo" ? target : ""; });
+    TPrintDevice& d = device();
+    d.SetTitle("Recibo");
+    printPages(d, {"Perguntado"});
+    PdfPrinter::SetProgramFileNameQuery({});
+    EXPECT_NE(run("pdftotext", {QString::fromStdString(target), "-"}).find("Perguntado"), std::string::npos);
+}
+
 TEST_F(PdfPrinterTest, WorkFileIsNamedForTheEngineAndRemovedWhenNotSaved)
 {
     QStringList seen;
