@@ -120,9 +120,13 @@ TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)
         if (window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Enabled())
             QTimer::singleShot(0, window, [window] { window->close(); });
     });
+    // The receipt's preview opens once the package is protocolled; the window waits behind it.
+    answerer.always(QStringLiteral("ReportPreviewForm"), [](QWidget* preview) {
+        QTimer::singleShot(0, preview, [preview] { preview->close(); });
+    });
     EXPECT_EQ(client::SendFile(package(240000), false), MIRRANT_OK);
     // The steps that last long enough to be seen every time; the others are checked as seen.
-    for (const char* step : {"Enviando dados. Aguarde...", "Arquivo enviado com sucesso."})
+    for (const char* step : {"Enviando dados. Aguarde...", "Visualizando recibo. Aguarde..."})
         EXPECT_TRUE(seen.count(QString::fromUtf8(step))) << "never saw: " << step;
 }
 
@@ -145,6 +149,7 @@ TEST_F(TfMirrantClientLayout, EveryStatusTextFitsTheStatusLine)
         "Protocolando remotamente o envio do arquivo. Aguarde...",
         "Protocolando localmente o envio do arquivo. Aguarde...",
         "Arquivo enviado com sucesso.",
+        "Visualizando recibo. Aguarde...",
         "A recepção dos dados foi cancelada.",
         "Erro ao conectar com o computador do Tirn.",
         "Erro ao enviar o arquivo.",
