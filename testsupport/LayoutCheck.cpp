@@ -5,6 +5,8 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -195,6 +197,19 @@ private:
 QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& options)
 {
     return Walk(window, options).run();
+}
+
+void expectPictureLooks(const QWidget& widget, bool enabled, const QString& name)
+{
+    const QImage picture = const_cast<QWidget&>(widget).grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            coloured += QColor(picture.pixel(x, y)).hsvSaturation() > 80;
+    if (enabled)
+        EXPECT_GT(coloured, 5) << name.toStdString() << ": its picture does not show";
+    else
+        EXPECT_EQ(coloured, 0) << name.toStdString() << ": disabled, yet drawn as if it could be pressed";
 }
 
 QString artifactFolder()

@@ -39,6 +39,10 @@ QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& opti
 // saves the window's picture into the artifact folder under `name`.
 void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOptions& options = {});
 
+// A picture drawn as it is shows clear colours; drawn disabled, as a grey silhouette, it shows
+// none. Adds a test failure when the widget's picture does not look as `enabled` says.
+void expectPictureLooks(const QWidget& widget, bool enabled, const QString& name);
+
 // The folder for pictures of windows (TIRN_ARTIFACT_DIR, made when missing).
 QString artifactFolder();
 

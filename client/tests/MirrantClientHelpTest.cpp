@@ -6,6 +6,7 @@
 #include "client/MirrantClientState.h"
 #include "client/TfMirrantClient.h"
 
+#include "DocumentText.h"
 #include "LayoutCheck.h"
 #include "TestFolder.h"
 #include "TestWait.h"
@@ -16,7 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace messages = client::messages;
@@ -24,16 +24,6 @@ namespace messages = client::messages;
 namespace {
 
 const QString kShipped = qEnvironmentVariable("TIRN_BIN_DIR") + "/MirrantClient.html";
-
-QString plainText(const QString& file)
-{
-    QFile html(file);
-    if (!html.open(QIODevice::ReadOnly))
-        return {};
-    QTextDocument document;
-    document.setHtml(QString::fromUtf8(html.readAll()));
-    return document.toPlainText().simplified();
-}
 
 // A message up to the first place an argument goes.
 QString fixedPart(const char* message)
@@ -46,7 +36,7 @@ QString fixedPart(const char* message)
 TEST(MirrantClientHelp, TheShippedDocumentExplainsTheMessagesOfASend)
 {
     ASSERT_TRUE(QFile::exists(kShipped)) << "the build does not put MirrantClient.html beside the library";
-    const QString text = plainText(kShipped);
+    const QString text = testsupport::documentText(kShipped);
     for (const char* message :
          {messages::SendFailed, messages::AlreadySentQuestion, messages::ServerNotTransferring,
           messages::FileToSendMissing, messages::ConnectionFailed, messages::NotAcceptingConnections,

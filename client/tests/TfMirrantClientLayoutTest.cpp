@@ -14,8 +14,6 @@
 #include "foundation/StatusPanel.h"
 #include "foundation/qorButton.h"
 
-#include <QColor>
-#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
@@ -29,15 +27,6 @@ using standins::ReceptionServer;
 using testsupport::ModalAnswerer;
 
 namespace {
-
-int colouredPixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += QColor(image.pixel(x, y)).hsvSaturation() > 80;
-    return count;
-}
 
 // "Enviando dados. Aguarde..." -> "transfer-enviando-dados".
 QString pictureName(const QString& status)
@@ -88,11 +77,7 @@ TEST_F(TfMirrantClientLayout, AtRestEveryButtonShowsWhatItDoesWithItsCaptionUnde
         auto* button = window.findChild<foundation::TqorButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->Glyph().isNull()) << name << " has no picture";
-        const int coloured = colouredPixels(button->InnerButton()->grab().toImage());
-        if (button->Enabled())
-            EXPECT_GT(coloured, 5) << name << ": its picture does not show";
-        else
-            EXPECT_EQ(coloured, 0) << name << ": disabled, yet drawn as if it could be pressed";
+        testsupport::expectPictureLooks(*button->InnerButton(), button->Enabled(), QString::fromLatin1(name));
         const QWidget* circle = button->InnerButton();
         const int gap = button->CaptionLabel()->y() - (circle->y() + circle->height());
         EXPECT_GE(gap, 0) << name;

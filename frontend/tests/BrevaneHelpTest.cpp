@@ -4,6 +4,7 @@
 #include "frontend/TfBrevanePrincipal.h"
 
 #include "DriveFixture.h"
+#include "DocumentText.h"
 #include "LayoutCheck.h"
 #include "TestWait.h"
 #include "foundation/qorButton.h"
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,22 +22,12 @@ namespace {
 
 const QString kShipped = qEnvironmentVariable("TIRN_BIN_DIR") + "/Brevane.html";
 
-QString plainText(const QString& file)
-{
-    QFile html(file);
-    if (!html.open(QIODevice::ReadOnly))
-        return {};
-    QTextDocument document;
-    document.setHtml(QString::fromUtf8(html.readAll()));
-    return document.toPlainText().simplified();
-}
-
 } // namespace
 
 TEST(BrevaneHelp, TheShippedDocumentExplainsEveryMessageOfTheMainWindow)
 {
     ASSERT_TRUE(QFile::exists(kShipped)) << "the build does not put Brevane.html beside the program";
-    const QString text = plainText(kShipped);
+    const QString text = testsupport::documentText(kShipped);
     for (const char* topic : {"Escolher a unidade do disquete", "Enviar o formulário", "O recibo de envio",
                               "O que cada mensagem quer dizer"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;

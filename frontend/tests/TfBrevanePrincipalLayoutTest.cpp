@@ -8,7 +8,6 @@
 #include "TestWait.h"
 #include "foundation/qorButton.h"
 
-#include <QColor>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,16 +17,6 @@
 using namespace frontend;
 
 namespace {
-
-// Pixels of clear colour (not grey): a glyph drawn as it is, not as a disabled silhouette.
-int colouredPixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += QColor(image.pixel(x, y)).hsvSaturation() > 80;
-    return count;
-}
 
 class TfBrevanePrincipalLayout : public frontend::testing::DriveFixture, public ::testing::Test {
 protected:
@@ -50,11 +39,7 @@ TEST_F(TfBrevanePrincipalLayout, AtStartEveryButtonShowsWhatItDoesAndTheDisabled
         auto* button = window->findChild<foundation::TqorButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->Glyph().isNull()) << name << " has no picture";
-        const int coloured = colouredPixels(button->InnerButton()->grab().toImage());
-        if (button->Enabled())
-            EXPECT_GT(coloured, 5) << name << ": its picture does not show";
-        else
-            EXPECT_EQ(coloured, 0) << name << ": disabled, yet drawn as if it could be pressed";
+        testsupport::expectPictureLooks(*button->InnerButton(), button->Enabled(), QString::fromLatin1(name));
     }
 }
 
