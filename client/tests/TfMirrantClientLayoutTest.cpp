@@ -92,7 +92,7 @@ TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)
 {
     ReceptionScript script;
     script.blockSize = 16384;
-    script.delay = std::chrono::milliseconds(120);
+    script.delay = std::chrono::milliseconds(50);
     ReceptionServer server("127.0.0.1", 0, script);
     client::DefineComServer("127.0.0.1", server.port(), true);
     std::set<QString> seen;
