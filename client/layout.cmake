@@ -5,4 +5,4 @@ endif()
 tirn_test(NAME client_transfer_window_layout LABEL gui LAYOUT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/PackageSteps.h ${CMAKE_CURRENT_LIST_DIR}/tests/PackageSteps.cpp
-  LIBS client compression reception_server_core)
+  LIBS client compression reception_server_core client_receipt_check)

@@ -32,9 +32,9 @@ tirn_test(NAME client_short_string_test LABEL unit SOURCES tests/ShortStringTest
 tirn_test(NAME client_variant_bridge_test LABEL unit SOURCES tests/VariantBridgeTest.cpp LIBS client)
 tirn_test(NAME client_mirrant_client_state_test LABEL unit SOURCES tests/MirrantClientStateTest.cpp LIBS client)
 tirn_test(NAME client_mirrant_client_file_sent_test LABEL gui
-  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression report_fake client_receipt_pdf report_windows)
+  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression report_fake client_receipt_check)
 tirn_test(NAME client_mirrant_client_exports_test LABEL gui
-  SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform)
+  SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform client_receipt_check)
 add_dependencies(client_mirrant_client_exports_test MirrantClient)
 
 # A host without a QApplication of its own: the plain test main, not the common one.

@@ -9,11 +9,14 @@ if(TIRN_FUZZ)
   return()
 endif()
 
-# A printed receipt read back with poppler: used here and by the whole road's test.
-add_library(client_receipt_pdf STATIC ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.cpp)
-target_include_directories(client_receipt_pdf PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
-target_link_libraries(client_receipt_pdf PUBLIC tirn_testrun Qt6::Core)
+# A user at the receipt's windows, and the printed receipt read back with poppler: used here and
+# by the whole road's test.
+add_library(client_receipt_check STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.cpp)
+target_include_directories(client_receipt_check PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
+target_link_libraries(client_receipt_check PUBLIC tirn_testmain Qt6::Widgets)
 
 tirn_test(NAME client_receipt_layout_pdf_test LABEL external
-  SOURCES tests/ReceiptLayoutPdfTest.cpp LIBS client client_receipt_pdf)
+  SOURCES tests/ReceiptLayoutPdfTest.cpp LIBS client client_receipt_check)
 tirn_test(NAME client_receipt_layout_test LABEL unit SOURCES tests/ReceiptLayoutTest.cpp LIBS client report_fake)

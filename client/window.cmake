@@ -14,4 +14,4 @@ tirn_test(NAME client_transfer_blocks_test LABEL e2e SOURCES tests/TransferBlock
   LIBS client reception_server_core)
 tirn_test(NAME client_tf_mirrant_client_test LABEL e2e
   SOURCES tests/TfMirrantClientTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp
-  LIBS client compression reception_server_core)
+  LIBS client compression reception_server_core client_receipt_check)

@@ -2,12 +2,12 @@
 #include "MirrantClientExports.h"
 
 #include "ErrorMessage.h"
+#include "ReceiptWindows.h"
 #include "TestRun.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -204,10 +204,8 @@ TEST_F(MirrantClientExportsTest, UnexpectedFailuresStopAtTheExport)
     EXPECT_EQ(mc.GetFile(Short("PEDIDO.bvx"), &broken), MIRRANT_UNEXPECTED_FAILURE);
     // Without a name the receipt shows the protocol data the library holds.
     testsupport::ModalAnswerer answerer;
-    for (int i = 0; i < 2; ++i)
-        answerer.expect(QStringLiteral("ReportPreviewForm"), [](QWidget* preview) {
-            QTimer::singleShot(0, preview, [preview] { preview->close(); });
-        });
+    client::testing::ClosePreview(answerer);
+    client::testing::ClosePreview(answerer);
     mc.PrintComReceipt(nullptr);
     mc.PrintComReceipt(Short("   "));
     EXPECT_EQ(answerer.pending(), 0);

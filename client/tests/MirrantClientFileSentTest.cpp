@@ -9,6 +9,7 @@
 #include "ErrorMessage.h"
 #include "ModalAnswerer.h"
 #include "ReceiptPdf.h"
+#include "ReceiptWindows.h"
 #include "TestFolder.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
@@ -20,10 +21,7 @@
 #include "report/windows/StockReportWindows.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -88,54 +86,6 @@ protected:
 } // namespace
 
 namespace {
-
-// The receipt's preview, the print window it opens and the "PDF" printer's save window.
-const QString PreviewWindow = QStringLiteral("ReportPreviewForm");
-const QString PrintWindow = QStringLiteral("ReportSetupForm");
-const QString SaveWindow = QStringLiteral("dlgSalvarRecibo");
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-// A user who prints the previewed receipt on the "PDF" printer, saves it as `file` and closes
-// the preview; `whileOpen` looks at things while the preview is up.
-void printFromPreview(testsupport::ModalAnswerer& answerer, const std::string& file,
-                      std::function<void(QWidget*)> whileOpen = {})
-{
-    answerer.expect(PreviewWindow, [whileOpen](QWidget* preview) {
-        if (whileOpen)
-            whileOpen(preview);
-        QTimer::singleShot(0, preview, [preview] { testsupport::ModalAnswerer::clickChild(preview, "SBPrint"); });
-    });
-    answerer.click(PrintWindow, "OKBB");
-    answerer.expect(SaveWindow, [file](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(QString::fromStdString(std::filesystem::path(file).parent_path().string()));
-        // Typed without its extension: the window adds ".pdf".
-        dialog->findChild<QLineEdit*>("fileNameEdit")
-            ->setText(QString::fromStdString(std::filesystem::path(file).stem().string()));
-        static_cast<QDialog*>(dialog)->accept();
-        QTimer::singleShot(0, [] {
-            if (QWidget* preview = openWindow(PreviewWindow))
-                preview->close();
-        });
-    });
-}
-
-std::string artifact(const std::string& name)
-{
-    const QString folder = qEnvironmentVariable("TIRN_ARTIFACT_DIR", QDir::currentPath() + "/artifacts") + "/receipt";
-    QDir().mkpath(folder);
-    const std::string file = (folder + "/" + QString::fromStdString(name) + ".pdf").toStdString();
-    std::filesystem::remove(file);
-    return file;
-}
 
 // The receipt of the package holding Record, as it must read.
 client::testing::ReceiptExpectation recordReceipt()
@@ -229,7 +179,7 @@ TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
     // Not asked yet: the receipt asks, loads the protocol data of the sent package and shows them.
     InitializeLibraryState(state());
     testsupport::ModalAnswerer answerer;
-    answerer.expect(PreviewWindow, [](QWidget* preview) { QTimer::singleShot(0, preview, [preview] { preview->close(); }); });
+    client::testing::ClosePreview(answerer);
     PrintComReceipt(sent);
     EXPECT_TRUE(state().fileSentAsked);
     EXPECT_TRUE(state().fileHasProtocol);
@@ -257,11 +207,11 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
 {
     report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
     const std::string sent = package("PEDIDO.bvx", Record);
-    const std::string file = artifact("PrintComReceipt");
+    const std::string file = client::testing::ReceiptArtifact("PrintComReceipt");
     testsupport::ModalAnswerer answerer;
     QString caption;
     bool hiddenWindow = false;
-    printFromPreview(answerer, file, [&](QWidget* preview) {
+    client::testing::PrintFromPreview(answerer, file, [&](QWidget* preview) {
         caption = preview->windowTitle();
         hiddenWindow = state().fMirrantClient != nullptr && !state().fMirrantClient->isVisible();
     });
@@ -270,7 +220,7 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
     EXPECT_EQ(caption, QStringLiteral("Visualização do Recibo"));
     EXPECT_TRUE(hiddenWindow) << "no transfer window made for the receipt";
     EXPECT_EQ(state().fMirrantClient, nullptr);
-    EXPECT_EQ(openWindow("fMirrantClient"), nullptr);
+    EXPECT_EQ(client::testing::OpenWindow("fMirrantClient"), nullptr);
     expectPrintedReceipt(file);
 }
 
@@ -284,7 +234,7 @@ TEST_F(MirrantClientFileSentTest, TheOpenTransferWindowShowsItsReceipt)
     state().fMirrantClient = &window;
     auto* recibo = window.findChild<foundation::TqorButton*>("btnRecibo");
     recibo->SetEnabled(true);
-    const std::string file = artifact("PrintComReceipt-from-the-window");
+    const std::string file = client::testing::ReceiptArtifact("PrintComReceipt-from-the-window");
     testsupport::ModalAnswerer answerer;
     QString statusWhileMade, statusWhileOpen;
     bool enabledWhileMade = true;
@@ -294,7 +244,7 @@ TEST_F(MirrantClientFileSentTest, TheOpenTransferWindowShowsItsReceipt)
         enabledWhileMade = recibo->Enabled();
         layout(sender);
     };
-    printFromPreview(answerer, file, [&](QWidget*) { statusWhileOpen = window.StatusText(); });
+    client::testing::PrintFromPreview(answerer, file, [&](QWidget*) { statusWhileOpen = window.StatusText(); });
     PrintComReceipt("");
     state().fMirrantClient = nullptr;
     EXPECT_EQ(answerer.pending(), 0);

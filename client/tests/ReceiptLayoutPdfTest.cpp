@@ -3,6 +3,7 @@
 #include "client/MirrantClientState.h"
 
 #include "ReceiptPdf.h"
+#include "ReceiptWindows.h"
 #include "TestFolder.h"
 #include "platform/Formatting.h"
 #include "platform/ModulePath.h"
@@ -43,18 +44,10 @@ LibraryState sentState()
     return state;
 }
 
-std::string artifact(const std::string& name)
-{
-    const QString folder = qEnvironmentVariable("TIRN_ARTIFACT_DIR", QDir::currentPath() + "/artifacts") + "/receipt";
-    QDir().mkpath(folder);
-    return (folder + "/" + QString::fromStdString(name) + ".pdf").toStdString();
-}
-
 // Runs the receipt to the PDF printer, which saves the job where asked.
 std::string printToPdf(ReceiptLayout& layout, const std::string& name)
 {
-    const std::string file = artifact(name);
-    std::filesystem::remove(file);
+    const std::string file = client::testing::ReceiptArtifact(name);
     report::ResetReportDevice(std::make_unique<report::PdfPrinter>([file](const std::string&) { return file; }));
     layout.rptRecibo.DefaultDest = report::rdPrinter;
     layout.rptRecibo.Execute();
@@ -82,7 +75,7 @@ ReceiptExpectation expectationFor(const LibraryState& state, const std::string& 
 class LogoFile {
 public:
     explicit LogoFile(const std::string& name)
-        : path_(platform::moduleFolder(reinterpret_cast<const void*>(&artifact)) + name)
+        : path_(platform::moduleFolder(reinterpret_cast<const void*>(&sentState)) + name)
     {
         QImage logo(192, 96, QImage::Format_RGB32);
         logo.fill(Qt::white);

@@ -10,6 +10,7 @@
 
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "ReceiptWindows.h"
 #include "TestFolder.h"
 #include "foundation/StatusPanel.h"
 #include "foundation/qorButton.h"
@@ -106,7 +107,7 @@ TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)
             QTimer::singleShot(0, window, [window] { window->close(); });
     });
     // The receipt's preview opens once the package is protocolled; the window waits behind it.
-    answerer.always(QStringLiteral("ReportPreviewForm"), [](QWidget* preview) {
+    answerer.always(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
         QTimer::singleShot(0, preview, [preview] { preview->close(); });
     });
     EXPECT_EQ(client::SendFile(package(240000), false), MIRRANT_OK);

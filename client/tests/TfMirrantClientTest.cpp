@@ -1,5 +1,6 @@
 // The transfer window end to end: SendFile, GetFile and GetFormStatus against stand-in servers on loopback.
 #include "PackageSteps.h"
+#include "ReceiptWindows.h"
 #include "ReceptionServer.h"
 #include "client/MirrantClient.h"
 #include "client/MirrantClientLibrary.h"
@@ -36,16 +37,6 @@ using testsupport::ModalAnswerer;
 namespace {
 
 constexpr const char* Window = "fMirrantClient";
-// The receipt's preview.
-const QString PreviewWindow = QStringLiteral("ReportPreviewForm");
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
 
 client::TfMirrantClient* transferWindow()
 {
@@ -305,7 +296,7 @@ TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheReceiptOpensAndTheWindowStays
         if (receiptReady || sinceClosed.elapsed() > 10000)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
-    answerer_.expect(PreviewWindow, [&](QWidget* preview) {
+    answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
         caption = preview->windowTitle();
         statusInPreview = transferWindow()->StatusText();
         QTimer::singleShot(0, preview, [&, preview] {
@@ -336,14 +327,14 @@ TEST_F(TfMirrantClientTest, AnAlreadySentPackageShowsItsReceiptOnYes)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
     answer("btn_Yes");
-    answerer_.expect(PreviewWindow, [](QWidget* preview) {
+    answerer_.expect(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
         QTimer::singleShot(0, preview, [] {
             platform::runGuarded([] { throw std::runtime_error("A janela do recibo falhou"); });
         });
     });
     answer("btn_OK", [&] {
         QTimer::singleShot(0, [&] {
-            if (QWidget* preview = openWindow(PreviewWindow))
+            if (QWidget* preview = client::testing::OpenWindow(client::testing::ReceiptPreviewWindow()))
                 preview->close();
             previewClosed = true;
         });

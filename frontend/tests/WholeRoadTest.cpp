@@ -6,12 +6,15 @@
 
 #include "FormFileFixture.h"
 #include "ModalAnswerer.h"
+#include "ReceiptPdf.h"
+#include "ReceiptWindows.h"
 #include "ReceptionServer.h"
 #include "TestFolder.h"
 #include "TestRun.h"
 #include "TestWait.h"
 #include "client/ShortString.h"
 #include "compression/QorCompress.h"
+#include "platform/Cp1252.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <sys/types.h>
 
@@ -46,6 +52,27 @@ std::map<std::string, std::string> entriesOf(const fs::path& package, const fs::
         entries[name] = testsupport::readFile(folder / name);
     return entries;
 }
+
+// The keys and values of an ini text in Windows-1252, as UTF-8.
+std::map<std::string, std::string> recordOf(const std::string& bytes)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(platform::cp1252ToUtf8(bytes));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto equals = line.find('=');
+        if (equals != std::string::npos && line.front() != '[')
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// The library's own receipt footer.
+const std::array<std::string, 12> kFooter = {
+    "Ministério da Ciência e Tecnologia", "Tirn - Agência Nacional de Fomento", "www.tirn.gov.br", "",
+    "à Pesquisa e ao Desenvolvimento", "e-mail: atendimento@tirn.gov.br", "", "", "Telefone (61) 3210-4000", "",
+    "", "Fax (61) 3210-4001"};
 
 fs::path builtFile(const std::string& name)
 {
@@ -84,8 +111,9 @@ protected:
     }
 
     // Opens the main window pointed at the reception server's address, chooses drive A, sends,
-    // declines the receipt, and chooses drive A again; the questions asked are returned.
-    QStringList sendThroughTheWindow(const std::string& receptionAddress)
+    // declines the receipt (or, given a file, asks for it and prints it on the "PDF" printer into
+    // that file), and chooses drive A again; the questions asked are returned.
+    QStringList sendThroughTheWindow(const std::string& receptionAddress, const std::string& receipt = {})
     {
         qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(receptionAddress));
         const MirrantClientDynamicInclude& client = loadedClient();
@@ -106,7 +134,12 @@ protected:
         drives->setCurrentIndex(1);
         emit drives->activated(1);
         EXPECT_TRUE(send->isEnabled()) << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
-        answerer.click(kMessageWindow, "btn_No");
+        if (receipt.empty()) {
+            answerer.click(kMessageWindow, "btn_No");
+        } else {
+            answerer.click(kMessageWindow, "btn_Yes");
+            client::testing::PrintFromPreview(answerer, receipt);
+        }
         ModalAnswerer::clickChild(&window, "btnEnviar");
         EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
         EXPECT_EQ(window.focusWidget(), drives) << "after the send the next key would go to "
@@ -182,6 +215,44 @@ TEST_F(WholeRoadTest, FormGoesToTheReceptionServerProgramAndComesBackProtocolled
     const QString log = QString::fromUtf8(server.readAllStandardOutput());
     for (const char* call : {"SendFile FORM.bvx", "SendDataPacket", "ValidFile válido", "Protocolate"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(call))) << call << " missing from:\n" << log.toStdString();
+}
+
+// The proof of submission: after the send the applicant asks for the receipt, which opens in its
+// preview and is printed on the "PDF" printer: every text of it, with what the protocol record on
+// the diskette holds, at its place on one A4 portrait page.
+TEST_F(WholeRoadTest, TheReceiptIsPrintedToThePdfPrinter)
+{
+    // No printer queue of this machine is asked for: the "PDF" printer is the only one.
+    qputenv("CUPS_SERVER", QByteArray::fromStdString((root_ / "no-cups.sock").string()));
+    QProcess server;
+    const std::string address = startReceptionServer(server);
+    ASSERT_FALSE(address.empty()) << "the reception server did not start";
+    const std::string receipt = client::testing::ReceiptArtifact("whole-road");
+
+    sendThroughTheWindow(address, receipt);
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(10000));
+    qunsetenv("CUPS_SERVER");
+
+    const auto record = recordOf(entriesOf(diskette_ / "FORM.bvx", root_ / "expanded").at("protocolo.rec"));
+    const std::string end = record.at("Final Transmissão");
+    client::testing::ReceiptExpectation expected;
+    expected.protocolNumber = kProtocolNumber;
+    expected.applicantName = record.at("Nome Solicitante");
+    expected.applicantId = record.at("Identificação Solicitante");
+    expected.form = record.at("Nome Solicitação") + " (" + record.at("Versão Solicitação") + ")";
+    expected.paragraph = client::testing::ReceiptParagraph("o Tirn", end.substr(0, 10), end.substr(11, 8), kProtocolNumber);
+    expected.notice = "O arquivo FORM.bvx foi recebido pelo guiche '" + address + "'.";
+    expected.footer = kFooter;
+    EXPECT_EQ(record.at("Endereço Host"), address);
+    for (const char* filled : {"Nome Solicitante", "Identificação Solicitante", "Nome Solicitação"})
+        EXPECT_FALSE(record.at(filled).empty()) << filled;
+
+    const client::testing::PdfInfo info = client::testing::ReadPdfInfo(receipt);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NE(info.pageSize.find("(A4)"), std::string::npos) << info.pageSize;
+    EXPECT_LT(info.widthPoints, info.heightPoints) << "not portrait";
+    client::testing::ExpectReceipt(client::testing::PdfWords(receipt), expected);
 }
 
 TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)

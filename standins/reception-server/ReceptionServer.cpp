@@ -169,6 +169,13 @@ void ReceptionServer::keepReceived(const std::string& name, const std::string& u
     received_[name] = kept;
 }
 
+std::string ReceptionServer::receivedPath(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto kept = received_.find(name);
+    return kept == received_.end() ? std::string() : kept->second;
+}
+
 std::map<std::string, std::vector<std::uint8_t>> ReceptionServer::receivedFiles() const
 {
     std::lock_guard lock(mutex_);

@@ -68,6 +68,8 @@ private:
     std::string newUploadPath();
     // Takes over a complete upload as the file received under that name.
     void keepReceived(const std::string& name, const std::string& uploadPath);
+    // Where the file received under that name is kept; empty when none is.
+    std::string receivedPath(const std::string& name) const;
     // Sleeps, unless the server stops first; false when it stopped.
     bool pause(std::chrono::milliseconds delay);
     bool stopping() const { return stopping_; }

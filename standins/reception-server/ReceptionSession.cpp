@@ -2,9 +2,12 @@
 #include "ReceptionSession.h"
 
 #include "ReceptionServer.h"
+#include "client/FormHeader.h"
 #include "client/transport/TransportErrors.h"
 #include "client/transport/WireFormat.h"
 #include "client/transport/WireWriter.h"
+#include "compression/QorCompress.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 #include <array>
@@ -456,11 +459,35 @@ void ReceptionSession::protocolate(Variant& data, const ReceptionScript& script)
     filled.put(9, Variant(std::to_string(uploadSize_)));
     filled.put(11, Variant(when));
     filled.put(12, Variant(formType_));
+    fillFromHeader(filled);
     for (const auto& [index, text] : script.protocolFields) {
         if (index >= 1 && index <= 14)
             filled.put(index, Variant(text));
     }
     data = filled;
+}
+
+// As the agency's own server does; a package without a readable header leaves these elements as
+// the client sent them.
+void ReceptionSession::fillFromHeader(Variant& data)
+{
+    namespace header = client::form_header;
+    const std::string package = server_.receivedPath(uploadName_);
+    if (package.empty())
+        return;
+    const std::filesystem::path folder = server_.newUploadPath() + "-header";
+    try {
+        const std::vector<std::string> names = {header::FileName};
+        compression::qor::ExpandArchiveFiles(&names, package, folder.string() + "/", true);
+        const platform::IniFile read((folder / header::FileName).string());
+        data.put(5, Variant(read.readString(header::Document, header::FormName, "")));
+        data.put(7, Variant(read.readString(header::User, header::ApplicantId, "")));
+        data.put(8, Variant(read.readString(header::User, header::ApplicantName, "")));
+        data.put(13, Variant(read.readString(header::User, header::AgencyId, "")));
+    } catch (const std::exception&) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 Variant ReceptionSession::getFile(Variant& fileName, const std::shared_ptr<const ReceptionScript>& script)

@@ -61,6 +61,8 @@ private:
     void writePendingPacket();
     platform::Variant validFile(const ReceptionScript& script);
     void protocolate(platform::Variant& data, const ReceptionScript& script);
+    // The form's name and the applicant, from the header inside the package received.
+    void fillFromHeader(platform::Variant& data);
     platform::Variant getFile(platform::Variant& fileName, const std::shared_ptr<const ReceptionScript>& script);
     platform::Variant getDataPacket(platform::Variant& block, const ReceptionScript& script);
 
