@@ -485,10 +485,21 @@ void TfMirrantClient::SetTotalBytes(std::int64_t bytes)
 {
     TotalBytes = bytes;
     pbaEvolucao_->setValue(0);
+    progressPacer_.restart();
 }
 
 void TfMirrantClient::UpdateProgress(std::int64_t bytes)
 {
+    SentBytes = bytes;
+    if (!progressPacer_.due(bytes, TotalBytes))
+        return;
+    ShowProgress();
+    platform::processPendingEvents();
+}
+
+void TfMirrantClient::ShowProgress()
+{
+    const std::int64_t bytes = SentBytes;
     lblBytesEnviados_->setText(QString::number(bytes) + QStringLiteral(" de ") + QString::number(TotalBytes));
     lblBytesEnviados_->adjustSize();
     lblVelocidade_->move(lblBytesEnviados_->x() + lblBytesEnviados_->width() + 5, lblVelocidade_->y());
@@ -496,8 +507,6 @@ void TfMirrantClient::UpdateProgress(std::int64_t bytes)
     pbaEvolucao_->setValue(std::clamp(percent, 0, 100));
     lblPercentual_->setText(QString::number(pbaEvolucao_->value()) + QStringLiteral(" %"));
     lblPercentual_->adjustSize();
-    SentBytes = bytes;
-    platform::processPendingEvents();
 }
 
 // ---- connection, shared by every operation ---------------------------------------------------
@@ -692,6 +701,8 @@ std::uint8_t TfMirrantClient::SendData()
     hooks.cancelled = [this] { return Cancelled; };
     MirrantServer server = link_.Server();
     const BlockOutcome outcome = SendFileBlocks(server, TransferFileName, BlockSize, hooks);
+    if (progressPacer_.behind())
+        ShowProgress();
     Transferring = false;
     return ReportBlockOutcome(outcome, messages::SendFailed);
 }
@@ -850,6 +861,8 @@ std::uint8_t TfMirrantClient::ReceiveData()
     hooks.cancelled = [this] { return Cancelled; };
     MirrantServer server = link_.Server();
     const BlockOutcome outcome = ReceiveFileBlocks(server, request, BlockSize, hooks);
+    if (progressPacer_.behind())
+        ShowProgress();
     ClientInfo = request.clientInfo;
     Transferring = false;
     return ReportBlockOutcome(outcome, messages::ReceiveFailed);

@@ -1,6 +1,7 @@
 // The transfer window through which every exchange with a reception server runs.
 #pragma once
 
+#include "client/ProgressPacer.h"
 #include "client/TransferConnection.h"
 #include "platform/Variant.h"
 
@@ -99,7 +100,10 @@ private:
     void btnAjudaClick();
     void btnReciboClick();
     void timVelocidadeTimer();
+    // Counts the bytes moved; shows them (and keeps the window alive) at the pacer's pace.
     void UpdateProgress(std::int64_t bytes);
+    // Paints the byte count, the bar and the percentage of SentBytes.
+    void ShowProgress();
     void SetTotalBytes(std::int64_t bytes);
     void SetStatus(const std::string& text);
     void SetStep(int maximum, int position);
@@ -136,6 +140,7 @@ private:
     std::int64_t SentBytes = 0;
     std::int64_t TotalBytes = 0;
     std::int64_t LastSentBytes = 0;
+    ProgressPacer progressPacer_;
     std::int64_t FileSize = 0;
     std::string LocalAddress;
     std::string ApplicantName;

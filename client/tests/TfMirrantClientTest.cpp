@@ -346,6 +346,27 @@ TEST_F(TfMirrantClientTest, AnAlreadySentPackageShowsItsReceiptOnYes)
     EXPECT_EQ(titles_[1], "Erro");
 }
 
+// Progress is painted at a pace, not per block, but the window ends on the final values.
+TEST_F(TfMirrantClientTest, AfterManySmallBlocksTheWindowShowsTheWholeFileMoved)
+{
+    ReceptionScript script;
+    script.blockSize = 64;
+    fixedServer(script);
+    const std::string pedido = package(20000);
+    const auto size = std::to_string(std::filesystem::file_size(pedido));
+    QString bytes, percent;
+    onTransferWindow_ = [&](QWidget* window) {
+        if (window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Enabled()) {
+            bytes = window->findChild<QLabel*>(QStringLiteral("lblBytesEnviados"))->text();
+            percent = window->findChild<QLabel*>(QStringLiteral("lblPercentual"))->text();
+            QTimer::singleShot(0, window, [window] { window->close(); });
+        }
+    };
+    EXPECT_EQ(client::SendFile(pedido, false), MIRRANT_OK);
+    EXPECT_EQ(bytes.toStdString(), size + " de " + size);
+    EXPECT_EQ(percent, QStringLiteral("100 %"));
+}
+
 TEST_F(TfMirrantClientTest, TheWindowShowsItsComponentsUnderTheirNames)
 {
     client::TfMirrantClient window;
