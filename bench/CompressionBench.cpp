@@ -181,7 +181,7 @@ BENCHMARK(Memcpy);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    bench::initializeInterleaved(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
@@ -190,9 +190,9 @@ int main(int argc, char** argv)
     };
     const double ourRatio = 100.0 * static_cast<double>(ourStream().size()) / static_cast<double>(text().size());
     const double jlhaRatio = 100.0 * static_cast<double>(jlhaStream().size()) / static_cast<double>(text().size());
-    std::printf("LH5 decode speed / lhasa:        %.2f (goal >= 1)\n", speed("Lh5DecodeOurs", "Lh5DecodeLhasa"));
-    std::printf("LH5 encode speed / deflate-6:    %.2f (goal >= 1)\n", speed("Lh5EncodeOurs", "Deflate6"));
-    std::printf("LH5 size: ours %.2f%%, jlha %.2f%% of the text: %+.2f points (goal <= +2)\n", ourRatio, jlhaRatio,
+    std::printf("LH5 decode speed / lhasa:        %.2f (goal >= 2)\n", speed("Lh5DecodeOurs", "Lh5DecodeLhasa"));
+    std::printf("LH5 encode speed / deflate-6:    %.2f (goal >= 2)\n", speed("Lh5EncodeOurs", "Deflate6"));
+    std::printf("LH5 size: ours %.2f%%, jlha %.2f%% of the text: %+.2f points (goal <= +1)\n", ourRatio, jlhaRatio,
                 ourRatio - jlhaRatio);
     std::printf("store speed / memcpy:            %.2f (goal >= 0.5)\n", speed("StoreOurs", "Memcpy"));
     return 0;

@@ -4,11 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// Initialises Google Benchmark with repetitions run in random order unless the command line
+// says otherwise: a peer and its rival then share the machine's quiet and busy moments.
+inline void initializeInterleaved(int* argc, char** argv, int repetitions = 9)
+{
+    static std::vector<std::string> defaults;
+    static std::vector<char*> arguments;
+    defaults = {"--benchmark_repetitions=" + std::to_string(repetitions),
+                "--benchmark_enable_random_interleaving=true"};
+    arguments.assign(argv, argv + *argc);
+    // The program's own arguments come last, so they win.
+    arguments.insert(arguments.begin() + 1, {defaults[0].data(), defaults[1].data()});
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(argc, arguments.data());
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

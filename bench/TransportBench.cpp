@@ -63,7 +63,7 @@ int main(int argc, char** argv)
             ->UseRealTime();
         benchmark::RegisterBenchmark(nameOf("send_data_packet", size).c_str(), remoteCalls)->Arg(size)->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
+    bench::initializeInterleaved(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int size : BlockSizes) {

@@ -42,20 +42,18 @@ public:
     }
 
 private:
+    // Tops the buffer up with as many whole bytes as fit, taken from the engine at once.
     void fill()
     {
-        while (bits_ <= 56) {
-            std::uint64_t b = 0;
-            if (atEnd_) {
-                paddingBits_ += 8;
-            } else {
-                b = static_cast<std::uint8_t>(engine_.getInputByte());
-                if (engine_.endOfInput()) {
-                    atEnd_ = true;
-                    paddingBits_ += 8;
-                }
-            }
-            buffer_ |= b << (56 - bits_);
+        const int wanted = (64 - bits_) / 8;
+        std::uint8_t bytes[8] = {};
+        const int got = atEnd_ ? 0 : engine_.getInputBytes(bytes, wanted);
+        if (got < wanted) {
+            atEnd_ = true;
+            paddingBits_ += 8 * (wanted - got);
+        }
+        for (int i = 0; i < wanted; ++i) {
+            buffer_ |= std::uint64_t{bytes[i]} << (56 - bits_);
             bits_ += 8;
         }
     }

@@ -97,6 +97,30 @@ int CompThreadSafety::getInputBytes(std::uint8_t* out, int count)
     return n;
 }
 
+void CompThreadSafety::putOutputBytes(const std::uint8_t* bytes, int count)
+{
+    if (count > outputBudget_)
+        overBudget();
+    outputBudget_ -= count;
+    outputCount_ += count;
+    while (count > 0) {
+        if (outPos_ == BufferSize)
+            flushOutput();
+        const int n = std::min(count, BufferSize - outPos_);
+        std::uint8_t* out = output_.data() + outPos_;
+        if (scrambleOnWrite_) {
+            for (int i = 0; i < n; ++i)
+                out[i] = keyXorByte(bytes[i]);
+        } else {
+            std::memcpy(out, bytes, static_cast<std::size_t>(n));
+        }
+        outputSum_ += byteSum(out, n);
+        outPos_ += n;
+        bytes += n;
+        count -= n;
+    }
+}
+
 void CompThreadSafety::copyRemainingInput()
 {
     while (inPos_ < inEnd_ || refill()) {

@@ -60,6 +60,10 @@ public:
         ++outputCount_;
     }
 
+    // Writes the bytes as count calls of putOutputByte would, a block at a time (an entry
+    // that outgrows its budget stops before any of them is written).
+    void putOutputBytes(const std::uint8_t* bytes, int count);
+
     // Takes up to count input bytes at once, as count calls of getInputByte would; returns
     // how many were taken (fewer only at the end of the input).
     int getInputBytes(std::uint8_t* out, int count);

@@ -25,24 +25,29 @@ public:
         while (count > 0) {
             const int c = decodeCharacter();
             if (c < 256) {
-                window_[pos++ & (DicSiz - 1)] = static_cast<std::uint8_t>(c);
-                engine_.putOutputByte(static_cast<std::uint8_t>(c));
+                put(pos, static_cast<std::uint8_t>(c));
                 --count;
                 continue;
             }
             // A match never runs past the entry's size, whatever the stream says.
             const int length = std::min(c - (256 - Threshold), count);
             unsigned from = pos - static_cast<unsigned>(decodeDistance()) - 1;
-            for (int k = 0; k < length; ++k) {
-                const std::uint8_t b = window_[from++ & (DicSiz - 1)];
-                window_[pos++ & (DicSiz - 1)] = b;
-                engine_.putOutputByte(b);
-            }
+            for (int k = 0; k < length; ++k)
+                put(pos, window_[from++ & (DicSiz - 1)]);
             count -= length;
         }
+        engine_.putOutputBytes(window_.data(), static_cast<int>(pos & (DicSiz - 1)));
     }
 
 private:
+    // The window is the output's buffer too: each time it fills, it goes out whole.
+    void put(unsigned& pos, std::uint8_t b)
+    {
+        window_[pos & (DicSiz - 1)] = b;
+        if ((++pos & (DicSiz - 1)) == 0)
+            engine_.putOutputBytes(window_.data(), DicSiz);
+    }
+
     // Follows tree nodes (>= symbols) with the bits below the table's, within the 16-bit window.
     int walk(int node, int symbols, std::uint32_t peek, std::uint32_t mask) const
     {

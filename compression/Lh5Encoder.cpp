@@ -1,4 +1,4 @@
-// LH5 encoder: hash-chain match search with one-step lazy matching, and block output with
+// LH5 encoder: hash chains on four bytes with one-step lazy matching, and block output with
 // per-block Huffman codes.
 #include "BitWriter.h"
 #include "CompThreadSafety.h"
@@ -10,7 +10,10 @@
 #include <bit>
 #include <cstring>
 #include <memory>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace compression {
 
@@ -20,51 +23,57 @@ using namespace lh5;
 
 constexpr int WindowSize = 2 * DicSiz + MaxMatch + 8; // the last compare reads 8 bytes
 constexpr int HashBits = 14;
-constexpr int MaxChain = 64;
-constexpr int MaxLazy = 16;
-constexpr int NiceLength = 32;  // a match this long ends the search
+constexpr int MaxChain = 48;
+constexpr int MaxLazy = 8;
+constexpr int NiceLength = 20;  // a match this long ends the search
 constexpr int GoodLength = 8;   // after a match this long, a quarter of the chain is searched
-constexpr int Nil = -1;
+constexpr std::uint16_t Nil = 0;
 
 // The pending codes of one block and their frequencies, written out as a block.
 class BlockWriter {
 public:
-    explicit BlockWriter(CompThreadSafety& engine) : out_(engine), buffer_(PendingSize) {}
+    explicit BlockWriter(CompThreadSafety& engine) : out_(engine) {}
 
-    void output(int c, unsigned distance)
+    void literal(int c)
     {
-        if ((mask_ >>= 1) == 0) {
-            mask_ = 0x80;
-            if (pos_ >= PendingSize - 3 * 8) {
-                sendBlock();
-                pos_ = 0;
-            }
-            flagPos_ = pos_++;
-            buffer_[flagPos_] = 0;
-        }
-        buffer_[pos_++] = static_cast<std::uint8_t>(c);
+        startItem();
+        codes_[items_++] = static_cast<std::uint16_t>(c);
         ++cFreq_[c];
-        if (c >= 256) {
-            buffer_[flagPos_] |= static_cast<std::uint8_t>(mask_);
-            buffer_[pos_++] = static_cast<std::uint8_t>(distance >> 8);
-            buffer_[pos_++] = static_cast<std::uint8_t>(distance);
-            ++pFreq_[distanceClass(distance)];
-        }
+        pendingBytes_ += 1;
+    }
+
+    // A match of code (length + 253) at the distance.
+    void match(int code, unsigned distance)
+    {
+        startItem();
+        codes_[items_] = static_cast<std::uint16_t>(code);
+        distances_[items_++] = static_cast<std::uint16_t>(distance);
+        ++cFreq_[code];
+        ++pFreq_[std::bit_width(distance)];
+        pendingBytes_ += 3;
     }
 
     void finish()
     {
         sendBlock();
         out_.put(7, 0);
+        out_.flush();
     }
 
 private:
-    static int distanceClass(unsigned distance)
+    // Blocks end where the coder's pending-code buffer would fill: items go eight to a group,
+    // each group behind a flag byte, a literal taking one byte and a match three; when a new
+    // group is due and 16360 or more bytes are pending, the block is sent first.
+    void startItem()
     {
-        int c = 0;
-        for (; distance; distance >>= 1)
-            ++c;
-        return c;
+        if (items_ % 8 != 0)
+            return;
+        if (pendingBytes_ >= PendingSize - 3 * 8) {
+            sendBlock();
+            items_ = 0;
+            pendingBytes_ = 0;
+        }
+        pendingBytes_ += 1;
     }
 
     // Walks the character lengths up to the last used one: onLength(k) for a length k, or
@@ -182,41 +191,32 @@ private:
             writePtLen(NP, PBit, -1);
         else
             writeSingle(PBit, root);
-        writeCodes(size);
+        writeCodes();
         std::fill(cFreq_.begin(), cFreq_.end(), 0);
         std::fill(pFreq_.begin(), pFreq_.end(), 0);
     }
 
-    void writeCodes(std::uint32_t size)
+    void writeCodes()
     {
-        unsigned flags = 0;
-        int pos = 0;
-        for (std::uint32_t i = 0; i < size; ++i) {
-            if (i % 8 == 0)
-                flags = buffer_[pos++];
-            else
-                flags <<= 1;
-            if (flags & 0x80) {
-                const int c = buffer_[pos++] + 256;
-                out_.put(cLen_[c], cCode_[c]);
-                const unsigned distance = (unsigned{buffer_[pos]} << 8) | buffer_[pos + 1];
-                pos += 2;
-                const int pc = distanceClass(distance);
-                out_.put(ptLen_[pc], ptCode_[pc]);
-                if (pc > 1)
-                    out_.put(pc - 1, distance & (0xFFFFu >> (17 - pc)));
-            } else {
-                const int c = buffer_[pos++];
-                out_.put(cLen_[c], cCode_[c]);
-            }
+        for (int i = 0; i < items_; ++i) {
+            const int c = codes_[i];
+            out_.put(cLen_[c], cCode_[c]);
+            if (c < 256)
+                continue;
+            const unsigned distance = distances_[i];
+            const int pc = std::bit_width(distance);
+            out_.put(ptLen_[pc], ptCode_[pc]);
+            if (pc > 1)
+                out_.put(pc - 1, distance & ((1u << (pc - 1)) - 1));
         }
     }
 
     BitWriter out_;
-    std::vector<std::uint8_t> buffer_;
-    int pos_ = 0;
-    int flagPos_ = 0;
-    unsigned mask_ = 0;
+    // The pending items: character codes, and the distance of each match.
+    std::array<std::uint16_t, PendingSize> codes_;
+    std::array<std::uint16_t, PendingSize> distances_;
+    int items_ = 0;
+    int pendingBytes_ = 0;
     std::array<std::uint32_t, 2 * NC - 1> cFreq_{};
     std::array<std::uint32_t, 2 * NP - 1> pFreq_{};
     std::array<std::uint32_t, 2 * NT - 1> tFreq_{};
@@ -229,38 +229,47 @@ private:
 class Lh5Encoder {
 public:
     explicit Lh5Encoder(CompThreadSafety& engine)
-        : engine_(engine), blocks_(engine), text_(WindowSize, 0), head_(1 << HashBits, Nil), prev_(2 * DicSiz, Nil)
+        : engine_(engine), blocks_(engine)
     {
+        // Every window byte a compare reads is read in first, but for the padding at the end;
+        // a chain reaches only positions whose link was set.
+        std::fill(text_.begin() + 2 * DicSiz + MaxMatch, text_.end(), 0);
+        head_.fill(Nil);
     }
 
     void run()
     {
-        remainder_ = readInto(DicSiz + MaxMatch, DicSiz);
-        if (remainder_ == 0)
+        int remainder = readInto(DicSiz + MaxMatch, DicSiz);
+        if (remainder == 0)
             return;
-        pos_ = DicSiz + MaxMatch;
-        insert(true, MaxChain);
-        cutMatch();
-        while (remainder_ > 0) {
-            int lastLength = matchLength_;
-            const int lastPos = matchPos_;
+        int pos = DicSiz + MaxMatch;
+        Match match = insert(pos, true, MaxChain);
+        match.cut(remainder);
+        while (remainder > 0) {
+            const Match last = match;
             // After a long match, looking one byte further rarely finds a longer one.
-            advance(lastLength < MaxLazy, lastLength >= GoodLength ? MaxChain / 4 : MaxChain);
-            cutMatch();
-            if (matchLength_ > lastLength || lastLength < Threshold) {
-                blocks_.output(text_[pos_ - 1], 0);
+            match = advance(pos, remainder, last.length < MaxLazy, last.length >= GoodLength ? MaxChain / 4 : MaxChain);
+            match.cut(remainder);
+            if (match.length > last.length || last.length < Threshold) {
+                blocks_.literal(text_[pos - 1]);
                 continue;
             }
             // The distance is taken modulo the dictionary: a slide moves positions by exactly that.
-            blocks_.output(lastLength + (256 - Threshold), static_cast<unsigned>(pos_ - lastPos - 2) & (DicSiz - 1));
-            while (--lastLength > 0)
-                advance(lastLength == 1, MaxChain);
-            cutMatch();
+            blocks_.match(last.length + (256 - Threshold), static_cast<unsigned>(pos - last.position - 2) & (DicSiz - 1));
+            for (int left = last.length - 1; left > 0; --left)
+                match = advance(pos, remainder, left == 1, MaxChain);
+            match.cut(remainder);
         }
         blocks_.finish();
     }
 
 private:
+    struct Match {
+        int length = 0;
+        int position = 0;
+        void cut(int remainder) { length = std::min(length, remainder); }
+    };
+
     // Reads up to count input bytes to offset at; the rest of the span becomes spaces.
     int readInto(int at, int count)
     {
@@ -269,67 +278,99 @@ private:
         return n;
     }
 
-    void cutMatch()
+    Match advance(int& pos, int& remainder, bool search, int chain)
     {
-        if (matchLength_ > remainder_)
-            matchLength_ = remainder_;
-    }
-
-    void advance(bool search, int chain)
-    {
-        --remainder_;
-        if (++pos_ == 2 * DicSiz)
+        --remainder;
+        if (++pos == 2 * DicSiz) {
             slide();
-        insert(search, chain);
+            pos = DicSiz;
+            remainder += readInto(DicSiz + MaxMatch, DicSiz);
+        }
+        return insert(pos, search, chain);
     }
 
+    // Moves the window down by the dictionary's size; positions that leave it become Nil.
     void slide()
     {
         std::memmove(&text_[0], &text_[DicSiz], DicSiz + MaxMatch);
-        remainder_ += readInto(DicSiz + MaxMatch, DicSiz);
-        pos_ = DicSiz;
-        for (auto& h : head_)
-            h = static_cast<std::int16_t>(h >= DicSiz ? h - DicSiz : Nil);
-        for (int i = 0; i < DicSiz; ++i) {
-            const int p = prev_[i + DicSiz];
-            prev_[i] = static_cast<std::int16_t>(p >= DicSiz ? p - DicSiz : Nil);
+        slideDown(head_.data(), head_.data(), head_.size());
+        slideDown(prev_.data() + DicSiz, prev_.data(), DicSiz);
+    }
+
+    // to[i] = from[i] - DicSiz, or 0 (Nil) for positions at or below DicSiz.
+    static void slideDown(const std::uint16_t* from, std::uint16_t* to, std::size_t count)
+    {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i dictionary = _mm_set1_epi16(static_cast<short>(DicSiz));
+        for (; count - i >= 8; i += 8) {
+            const __m128i positions = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_subs_epu16(positions, dictionary));
         }
+#endif
+        for (; i < count; ++i)
+            to[i] = static_cast<std::uint16_t>(from[i] > DicSiz ? from[i] - DicSiz : Nil);
     }
 
-    unsigned hash(int p) const
+    static std::uint32_t load32(const std::uint8_t* p)
     {
-        const std::uint32_t three = text_[p] | (unsigned{text_[p + 1]} << 8) | (unsigned{text_[p + 2]} << 16);
-        return (three * 2654435761u) >> (32 - HashBits);
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
     }
 
-    // Links the current position into its hash chain and, when asked, finds the longest
-    // earlier match within the dictionary, the nearest among equals.
-    void insert(bool search, int chain)
+    static std::uint16_t load16(const std::uint8_t* p)
     {
-        const unsigned h = hash(pos_);
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+
+    // Links the position into the chain of its first four bytes and, when asked, finds the
+    // longest earlier match within the dictionary, the nearest among equals.
+    Match insert(int pos, bool search, int chain)
+    {
+        const std::uint8_t* text = text_.data();
+        const std::uint8_t* here = text + pos;
+        const std::uint32_t start = load32(here);
+        const unsigned h = (start * 2654435761u) >> (32 - HashBits);
         int candidate = head_[h];
-        prev_[pos_] = static_cast<std::int16_t>(candidate);
-        head_[h] = static_cast<std::int16_t>(pos_);
-        matchLength_ = 0;
+        prev_[pos] = static_cast<std::uint16_t>(candidate);
+        head_[h] = static_cast<std::uint16_t>(pos);
+        Match found;
         if (!search)
-            return;
-        const int limit = pos_ - DicSiz;
-        const std::uint8_t* here = &text_[pos_];
-        for (; candidate >= 0 && candidate >= limit && chain > 0; --chain) {
-            const std::uint8_t* there = &text_[candidate];
-            if (there[matchLength_] == here[matchLength_] && there[0] == here[0]) {
-                const int len = commonLength(here, there);
-                if (len > matchLength_) {
-                    matchLength_ = len;
-                    matchPos_ = candidate;
-                    if (len >= NiceLength)
+            return found;
+        // Chains hold positions sharing a hash; a candidate is worth comparing only when it
+        // has the same first bytes and could pass the best so far at its end.
+        const std::uint16_t* prev = prev_.data();
+        const int limit = pos - DicSiz;
+        if (candidate <= limit)
+            return found;
+        int best = Threshold - 1;
+        std::uint16_t end = load16(here + best - 1);
+        const std::uint8_t* candidateEnds = text + best - 1;
+        for (;;) {
+            const std::uint8_t* there = text + candidate;
+            if (load16(candidateEnds + candidate) == end && ((load32(there) ^ start) & 0xFFFFFFu) == 0) {
+                const int length = commonLength(here, there);
+                if (length > best) {
+                    best = length;
+                    found.position = candidate;
+                    if (length >= NiceLength)
                         break;
+                    end = load16(here + best - 1);
+                    candidateEnds = text + best - 1;
                 }
             }
-            candidate = prev_[candidate];
+            if (--chain == 0)
+                break;
+            candidate = prev[candidate];
+            if (candidate <= limit)
+                break;
         }
-        if (matchLength_ < Threshold)
-            matchLength_ = 0;
+        if (best >= Threshold)
+            found.length = best;
+        return found;
     }
 
     // Bytes the two strings share, up to MaxMatch, compared eight at a time (little-endian loads).
@@ -349,13 +390,10 @@ private:
 
     CompThreadSafety& engine_;
     BlockWriter blocks_;
-    std::vector<std::uint8_t> text_;
-    std::vector<std::int16_t> head_; // window positions (< 2 * DicSiz), Nil when empty
-    std::vector<std::int16_t> prev_;
-    int pos_ = 0;
-    int remainder_ = 0;
-    int matchLength_ = 0;
-    int matchPos_ = 0;
+    std::array<std::uint8_t, WindowSize> text_;
+    // Window positions (below 2 * DicSiz); Nil, position 0, is never a candidate.
+    std::array<std::uint16_t, 1 << HashBits> head_;
+    std::array<std::uint16_t, 2 * DicSiz> prev_;
 };
 
 } // namespace
