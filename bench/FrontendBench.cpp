@@ -1,163 +1,154 @@
-// The whole road of one submission on loopback (choose the drive, identify, pack, send through
-// MirrantClient.so to the stand-in reception server, copy back), against a plain TCP copy.
-#include "FormFileFixture.h"
-#include "PlainTcpCopy.h"
-#include "RatioReporter.h"
-#include "ReceptionServer.h"
-#include "client/ShortString.h"
-#include "frontend/DriveSelection.h"
-#include "frontend/HeaderFile.h"
-#include "frontend/PackageSending.h"
+// The whole road of one submission on an 8 MiB form (choose the drive, identify, pack, send
+// through MirrantClient.so to the stand-in reception server, protocol, copy back), step by step,
+// against the pipeline a user would otherwise script: gzip -6 piped into a plain TCP copy.
+#include "WholeRoad.h"
+#include "client/TransferBlocks.h"
+#include "client/transport/ConnectionNegotiation.h"
+#include "client/transport/SocketConnection.h"
+#include "platform/Socket.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
+#include <QProcess>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int PackageSizes[]{64 << 10, 1 << 20, 8 << 20};
-constexpr int TransferBlock = 32 << 10;
-// Random letters and digits pack to about this share of their size.
-constexpr double PackedShare = 0.76;
+constexpr std::size_t FormSize = 8u << 20;
+constexpr int Roads = 5;
+constexpr double RoadGoal = 0.6;
+constexpr double WindowGoal = 1.1;
 
-// The steps' messages end the measurement; nothing is asked of anyone.
-class QuietWindow : public frontend::SelectionView, public frontend::SendingView {
-public:
-    QuietWindow(frontend::PrincipalFields& fields, std::string workFolder, frontend::FileCodeLibrary& codes)
-        : fields_(fields), workFolder_(std::move(workFolder)), codes_(codes)
-    {
-    }
-    std::string failure;
-    bool sendEnabled = false;
+using Duration = bench::RoadSteps::Duration;
 
-    void setStatus(const std::string&) override {}
-    void showError(const std::string& text, const std::string&) override { failure = text; }
-    void showMessage(const std::string& text) override { failure = text; }
-    void showInformation(const std::string& text) override { failure = text; }
-    bool confirm(const std::string&) override { return false; }
-    bool openPage(const std::string&) override { return false; }
-    void showRequestData() override {}
-    void clearRequestData() override {}
-    void selectEmptyDrive() override {}
-    void enableSend(bool enabled) override { sendEnabled = enabled; }
-    void enableReceipt(bool) override {}
-    void runReceipt() override {}
-    void endApplication() override { failure = "the program would end"; }
-    bool writeHeaderFile() override
-    {
-        frontend::WriteFormHeader(fields_, workFolder_, codes_);
-        return true;
-    }
-
-private:
-    frontend::PrincipalFields& fields_;
-    std::string workFolder_;
-    frontend::FileCodeLibrary& codes_;
+// One warm road and, right after it, its two peers: the same package's block loop without the
+// window, and gzip -6 | TCP copy of the same form. Taken together, so a machine whose speed drifts
+// with other work slows a road and its peers alike.
+struct Sample {
+    bench::RoadSteps road;
+    Duration blocksAlone;
+    Duration pipeline;
 };
 
-// A valid form of random lines whose package comes to about `packageSize` bytes.
-std::string formOfPackageSize(int packageSize)
-{
-    std::mt19937 random(packageSize);
-    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const auto lines = static_cast<std::size_t>(packageSize / PackedShare / 80);
-    identify_test::Segments segments(3);
-    for (std::size_t line = 0; line < lines; ++line) {
-        std::string text(78, ' ');
-        for (auto& c : text)
-            c = letters[random() % letters.size()];
-        segments[line % 3].push_back(std::move(text));
-    }
-    return identify_test::validForm({}, segments).bytes();
-}
+bench::WholeRoad* road = nullptr;
+std::vector<Sample> samples;
 
-// Program folder, diskette and reception server shared by every run.
-struct Road {
-    fs::path root;
-    std::string programFolder, workFolder;
-    fs::path diskette;
-    std::unique_ptr<frontend::MirrantClientDynamicInclude> client;
-    std::unique_ptr<standins::ReceptionServer> server;
-    std::string serverAddress;
-};
-
-Road& road()
+// gzip -6 < form | cat > /dev/tcp/...: compressing and copying to a reader that takes every byte.
+std::optional<Duration> gzipPipeline()
 {
-    static Road road;
-    return road;
-}
-
-void prepareRoad(const fs::path& binFolder)
-{
-    Road& r = road();
-    r.root = fs::temp_directory_path() / ("brevane-bench-" + std::to_string(std::random_device()()));
-    r.programFolder = (r.root / "program").string() + "/";
-    r.workFolder = r.programFolder + "Trabalho/";
-    r.diskette = r.root / "diskette";
-    fs::create_directories(r.workFolder);
-    fs::create_directories(r.diskette);
-    for (const char* library : {"MirrantClient.so", "Tirn1.so", "Tirnc.so", "impborl.so"})
-        fs::copy_file(binFolder / library, r.programFolder + library);
-    r.client = std::make_unique<frontend::MirrantClientDynamicInclude>(r.programFolder);
-    unsigned char noServerList[256];
-    client::toShortString((r.root / "sem-lista.cfg").string(), noServerList, client::ShortStringMax);
-    if (r.client->usable())
-        r.client->exports().DefineComCfgFile(noServerList);
-    // The window always sends to the reception port; a loopback address of its own avoids a demo's server.
-    for (int host = 221; host < 231 && !r.server; ++host) {
-        r.serverAddress = "127.0.0." + std::to_string(host);
+    platform::TcpListener listener = platform::TcpListener::listenOn("127.0.0.1", 0);
+    const auto start = std::chrono::steady_clock::now();
+    // Reads until the pipeline closes its end.
+    std::thread sink([&] {
+        std::optional<platform::TcpSocket> socket = listener.accept(std::chrono::seconds(30));
+        std::vector<char> buffer(1 << 16);
         try {
-            r.server = std::make_unique<standins::ReceptionServer>(r.serverAddress, frontend::PackageSending::kReceptionPort);
-        } catch (const std::exception&) {
+            while (socket)
+                socket->receiveExact(buffer.data(), buffer.size(), std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        } catch (const platform::SocketError&) {
         }
-    }
-    qputenv("BREVANE_DRIVES", QByteArray::fromStdString("A=" + r.diskette.string() + "/:removable"));
+    });
+    QProcess pipeline;
+    pipeline.start("bash", {"-c", "gzip -6 < \"$0\" | cat > /dev/tcp/127.0.0.1/$1",
+                            QString::fromStdString(road->formPath().string()), QString::number(listener.port())});
+    const bool done = pipeline.waitForFinished(60000) && pipeline.exitCode() == 0;
+    sink.join();
+    const auto end = std::chrono::steady_clock::now();
+    if (!done)
+        return std::nullopt;
+    return end - start;
+}
+
+// The sent package's block loop through the transport alone, timed as the road's is.
+std::optional<Duration> blocksWithoutWindow()
+{
+    const fs::path package = road->formPath().parent_path() / "SEMJANELA.bvx";
+    fs::copy_file(road->sentPath(), package, fs::copy_options::overwrite_existing);
+    client::TSocketConnection connection;
+    connection.SetAddress(road->serverAddress());
+    connection.SetPort(road->server()->port());
+    platform::Variant blockSize;
+    const client::TransferDescription send{"BOL", "1.0", package.filename().string(),
+                                           static_cast<double>(fs::file_size(package)), 1, "127.0.0.9"};
+    if (client::NegotiateConnection(connection, send, blockSize).connectCode != 0)
+        return std::nullopt;
+    client::MirrantServer remote(connection.AppServer());
+    road->clearCalls();
+    if (client::SendFileBlocks(remote, package.string(), blockSize, {}).code != 0 || !remote.ValidFile(0))
+        return std::nullopt;
+    const auto calls = road->callTimes();
+    connection.Close();
+    fs::remove(package);
+    return calls.at("ValidFile") - calls.at("SendFile");
 }
 
 void wholeRoad(benchmark::State& state)
 {
-    Road& r = road();
-    if (!r.client->usable() || !r.server) {
-        state.SkipWithError("MirrantClient.so or the reception server is not available");
-        return;
-    }
-    fs::remove_all(r.diskette);
-    fs::create_directories(r.diskette);
-    std::ofstream(r.diskette / "FORM.TXT", std::ios::binary) << formOfPackageSize(static_cast<int>(state.range(0)));
-    frontend::FileCodeLibrary codes;
-    codes.load(r.programFolder);
-    frontend::PrincipalFields fields;
-    QuietWindow window(fields, r.workFolder, codes);
-    const frontend::BrevaneFolders folders{r.programFolder, r.workFolder};
-    frontend::DriveSelection selection(fields, window, folders, r.client->exports(), codes);
-    frontend::PackageSending sending(fields, window, window, folders, *r.client, codes, r.serverAddress);
-    const fs::path sent = r.diskette / "FORM.bvx";
     for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove(sent);
-        state.ResumeTiming();
-        selection.DriveChanged("A: ");
-        if (window.sendEnabled)
-            sending.btnEnviarClick();
-        if (!window.failure.empty() || !fs::exists(sent)) {
-            state.SkipWithError(("the road stopped: " + window.failure).c_str());
+        Sample sample;
+        try {
+            sample.road = road->run();
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
             return;
         }
+        state.SetIterationTime(std::chrono::duration<double>(sample.road.whole()).count());
+        state.PauseTiming();
+        const auto alone = blocksWithoutWindow();
+        const auto pipeline = gzipPipeline();
+        state.ResumeTiming();
+        if (!alone || !pipeline) {
+            state.SkipWithError("a peer failed");
+            return;
+        }
+        sample.blocksAlone = *alone;
+        sample.pipeline = *pipeline;
+        samples.push_back(sample);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(sent)));
-    state.counters["package_bytes"] = static_cast<double>(fs::file_size(sent));
 }
 
-std::string nameOf(const char* what, int size)
+template <class Value>
+Value median(std::vector<Value> values)
 {
-    return std::string(what) + "/" + std::to_string(size >> 10) + "KiB/" + std::to_string(size) + "/real_time";
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of a step over the warm roads.
+Duration typical(Duration bench::RoadSteps::*step)
+{
+    std::vector<Duration> values;
+    for (const Sample& sample : samples)
+        values.push_back(sample.road.*step);
+    return median(values);
+}
+
+void printSteps(const char* title, const bench::RoadSteps& steps)
+{
+    const double whole = steps.whole().count();
+    std::printf("%s: %.1f ms; verification %.0f%%, packing %.0f%%, transfer %.0f%% (of it the block loop %.1f ms), "
+                "protocol record %.0f%%, copy back %.0f%%\n",
+                title, whole, 100 * steps.verification.count() / whole, 100 * steps.packing.count() / whole,
+                100 * steps.transfer.count() / whole, steps.blocks.count(), 100 * steps.protocolRecord.count() / whole,
+                100 * steps.copyBack.count() / whole);
+}
+
+// A ratio of each sample, reported as median with its range.
+void printRatio(const char* what, double goal, double (*ratio)(const Sample&))
+{
+    std::vector<double> ratios;
+    for (const Sample& sample : samples)
+        ratios.push_back(ratio(sample));
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio: %s %.2f (min %.2f, max %.2f over %zu roads; goal <= %.1f)\n", what, median(ratios),
+                ratios.front(), ratios.back(), ratios.size(), goal);
 }
 
 } // namespace
@@ -167,38 +158,39 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The library outlives the application object, as in the program itself.
-    prepareRoad(fs::path(argv[0]).parent_path().parent_path() / "bin");
+    bench::WholeRoad theRoad(fs::path(argv[0]).parent_path().parent_path() / "bin");
+    road = &theRoad;
     {
         QApplication application(argc, argv);
-        benchmark::RegisterBenchmark((std::string("plain_tcp_copy/") + std::to_string(TransferBlock >> 10) + "KiB").c_str(),
-                                     bench::plainTcpCopy)
-            ->Arg(TransferBlock)
-            ->UseRealTime();
-        for (const int size : PackageSizes)
-            benchmark::RegisterBenchmark((std::string("whole_road/") + std::to_string(size >> 10) + "KiB").c_str(),
-                                         wholeRoad)
-                ->Arg(size)
-                ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
-        bench::RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        const auto plain = reporter.times.find(nameOf("plain_tcp_copy", TransferBlock));
-        for (const int size : PackageSizes) {
-            const auto whole = reporter.times.find(nameOf("whole_road", size));
-            if (plain == reporter.times.end() || whole == reporter.times.end())
-                continue;
-            // Plain copy: nanoseconds per 32 KiB block; the road: milliseconds per package of about `size`.
-            const double plainMsPerMiB = plain->second * ((1 << 20) / TransferBlock) / 1e6;
-            const double roadMsPerMiB = whole->second / (static_cast<double>(size) / (1 << 20));
-            std::printf("ratio: the whole road of a %d KiB package takes %.1f ms per MiB, a plain TCP copy %.3f ms "
-                        "per MiB: %.4f of its speed\n",
-                        size >> 10, roadMsPerMiB, plainMsPerMiB, plainMsPerMiB / roadMsPerMiB);
+        if (!theRoad.usable() || !theRoad.server()) {
+            std::printf("MirrantClient.so or the reception server is not available\n");
+            return 1;
+        }
+        theRoad.insertDiskette(bench::WholeRoad::formOfSize(FormSize));
+        std::optional<bench::RoadSteps> first;
+        try {
+            first = theRoad.run();
+        } catch (const std::exception& error) {
+            std::printf("the first road failed: %s\n", error.what());
+            return 1;
+        }
+        benchmark::RegisterBenchmark("whole_road/8MiB", wholeRoad)->Iterations(1)->Repetitions(Roads)->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks();
+
+        printSteps("first road of the process", *first);
+        if (!samples.empty()) {
+            printSteps("warm road (median of each step)",
+                       {typical(&bench::RoadSteps::verification), typical(&bench::RoadSteps::packing),
+                        typical(&bench::RoadSteps::transfer), typical(&bench::RoadSteps::protocolRecord),
+                        typical(&bench::RoadSteps::copyBack), typical(&bench::RoadSteps::blocks)});
+            printRatio("the whole road takes, of the gzip -6 | TCP copy pipeline's time,", RoadGoal,
+                       [](const Sample& s) { return s.road.whole() / s.pipeline; });
+            printRatio("the transfer's block loop takes, of its time without the window,", WindowGoal,
+                       [](const Sample& s) { return s.road.blocks / s.blocksAlone; });
         }
         benchmark::Shutdown();
     }
-    road().server.reset();
-    std::error_code ignored;
-    fs::remove_all(road().root, ignored);
     return 0;
 }
