@@ -90,4 +90,13 @@ bool TConfigurationFile::WriteValue(const std::string& section, const std::strin
     }
 }
 
+void TConfigurationFile::WriteTexts(const std::vector<platform::IniValue>& values)
+{
+    try {
+        ini_->writeStrings(values);
+    } catch (const platform::IniError& error) {
+        throw EIniFileError(error.what());
+    }
+}
+
 } // namespace client

@@ -1,15 +1,13 @@
 // Typed reading and writing of one ini file, such as the form header or the protocol record.
 #pragma once
 
+#include "platform/IniFile.h"
 #include "platform/Variant.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform {
-class IniFile;
-}
+#include <vector>
 
 namespace client {
 
@@ -40,6 +38,9 @@ public:
     // kinds write nothing and give true.
     bool WriteValue(const std::string& section, const std::string& key, std::uint8_t kind,
                     const platform::Variant& value);
+    // Writes the texts in order, the file once and whole (see platform::IniFile::writeStrings);
+    // EIniFileError when it cannot be written.
+    void WriteTexts(const std::vector<platform::IniValue>& values);
 
 private:
     std::unique_ptr<platform::IniFile> ini_;

@@ -56,9 +56,10 @@ std::string recordValue(const platform::Variant& data, int element)
 
 void Write(const std::string& path, const platform::Variant& protocolData)
 {
-    TConfigurationFile record(path, true);
+    std::vector<platform::IniValue> values;
     for (const RecordKey& key : RecordKeys)
-        record.WriteValue(key.section, key.key, ivText, recordValue(protocolData, key.element));
+        values.push_back({key.section, key.key, recordValue(protocolData, key.element)});
+    TConfigurationFile(path, true).WriteTexts(values);
 }
 
 void Read(const std::string& path, platform::Variant& protocolData)

@@ -30,9 +30,9 @@ inline constexpr const char* ApplicantName = "Nome Solicitante";
 inline constexpr const char* DateTimeFormat = "dd/mm/yyyy hh:nn:ss";
 
 // Writes the fourteen keys from the protocol data (elements 1..14), in the record's order;
-// the two dates are formatted and the message's CR LF pairs spelled "<CRLF>". A value that
-// cannot be written is left out; the file cannot be opened, or an element is missing:
-// raises.
+// the two dates are formatted and the message's CR LF pairs spelled "<CRLF>". The file is
+// written once, whole; when it cannot be, or an element is missing, raises and leaves no
+// partial record.
 void Write(const std::string& path, const platform::Variant& protocolData);
 
 // Reads the record back into elements 1 to 8 (texts; a missing key gives the empty text);

@@ -75,19 +75,21 @@ void WriteHeaderFile(const std::string& headerPath, const std::vector<HeaderKey>
     // A header left by an earlier packing would keep its own keys and order.
     std::error_code ignored;
     std::filesystem::remove(headerPath, ignored);
-    platform::IniFile header(headerPath);
+    std::vector<platform::IniValue> values;
     for (const HeaderKey& key : keys)
-        header.writeString(key.section, key.key, key.value());
+        values.push_back({key.section, key.key, key.value()});
+    platform::IniFile(headerPath).writeStrings(values);
 }
 
 void WriteFormHeader(const PrincipalFields& fields, const std::string& workFolder, FileCodeLibrary& codeLibrary)
 {
     const FormIdentity identity{fields.RequestType, fields.FormTitle, fields.FormVersion, fields.ApplicantId,
                                 fields.ApplicantName};
+    // The send step has just checked the form against its code; computing it a third time over
+    // the whole form would give the same text.
+    auto fileCode = [&] { return fields.FileCode.empty() ? codeLibrary.ComputeFileCode(fields.FormPath) : fields.FileCode; };
     WriteHeaderFile(workFolder + client::form_header::FileName,
-                    headerKeys(identity, fields.PackagePath,
-                               [&] { return codeLibrary.ComputeFileCode(fields.FormPath); },
-                               HostFacts::ofThisMachine()));
+                    headerKeys(identity, fields.PackagePath, fileCode, HostFacts::ofThisMachine()));
 }
 
 HeaderSummary ReadHeaderSummary(const std::string& headerPath)

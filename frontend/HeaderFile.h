@@ -41,12 +41,13 @@ struct HeaderKey {
 std::vector<HeaderKey> headerKeys(const FormIdentity& identity, const std::string& packagePath,
                                   std::function<std::string()> fileCode, const HostFacts& host);
 
-// Replaces `headerPath` with a fresh header; raises platform::IniError (or the error of a
-// host fact) when it cannot be written completely, leaving the file incomplete.
+// Replaces `headerPath` with a fresh header, written once when every value is known; raises
+// platform::IniError (or the error of a host fact) when it cannot be written, leaving no header.
 void WriteHeaderFile(const std::string& headerPath, const std::vector<HeaderKey>& keys);
 
 // Writes `workFolder` + "header.cfg" for the form the main window's fields describe, on this
-// machine, now; raises as WriteHeaderFile does.
+// machine, now, with the form's code the fields hold (computed only when they hold none);
+// raises as WriteHeaderFile does.
 void WriteFormHeader(const PrincipalFields& fields, const std::string& workFolder, FileCodeLibrary& codeLibrary);
 
 // The part of a package's header the main window shows.

@@ -162,22 +162,28 @@ std::string createTemporaryFolder(const std::string& prefix)
     return pattern;
 }
 
+bool replaceFile(const std::string& path, const std::string& bytes)
+{
+    std::string temporary;
+    const int fd = createTemporaryBeside(path, temporary);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
+    const bool closed = close(fd) == 0;
+    if (written && closed && rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
 bool createNewFile(const std::string& path, const std::string& bytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
     const bool closed = close(fd) == 0;
-    if (done == bytes.size() && closed)
+    if (written && closed)
         return true;
     unlink(path.c_str());
     return false;

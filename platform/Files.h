@@ -36,6 +36,11 @@ bool folderAcceptsWrites(const std::string& folder);
 // characters; its path, or empty when it cannot be made.
 std::string createTemporaryFolder(const std::string& prefix);
 
+// Writes the bytes to a new temporary file beside the path, then renames it over the path, so
+// the path holds the old file or the whole new one, never a part. False, leaving the path as it
+// was, when that cannot be done.
+bool replaceFile(const std::string& path, const std::string& bytes);
+
 // Creates a new file with these bytes; false when it exists already or cannot be written
 // in full (a partial file is removed). Never opens an existing file.
 bool createNewFile(const std::string& path, const std::string& bytes);

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Formatting.h"
 
 #include <algorithm>
@@ -88,6 +89,14 @@ std::optional<std::size_t> findKey(const Lines& lines, const SectionRange& range
     return std::nullopt;
 }
 
+std::string textOf(const Lines& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
 std::string unquoted(std::string value)
 {
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -120,11 +129,8 @@ Lines IniFile::load() const
 
 void IniFile::save(const Lines& lines) const
 {
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    out << textOf(lines);
     out.close();
     if (!out)
         throw IniError("Unable to write to " + path_);
@@ -157,9 +163,8 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
+void IniFile::put(Lines& lines, const std::string& section, const std::string& key, const std::string& value)
 {
-    Lines lines = load();
     const std::string sectionName = utf8ToCp1252(trim(section));
     const std::string keyName = utf8ToCp1252(trim(key));
     // A line break inside a value would start a new key or section of its own making.
@@ -178,7 +183,22 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
             --insertAt;
         lines.insert(lines.begin() + static_cast<long>(insertAt), keyName + "=" + bytes);
     }
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
+{
+    Lines lines = load();
+    put(lines, section, key, value);
     save(lines);
+}
+
+void IniFile::writeStrings(const std::vector<IniValue>& values)
+{
+    Lines lines = load();
+    for (const IniValue& value : values)
+        put(lines, value.section, value.key, value.value);
+    if (!replaceFile(path_, textOf(lines)))
+        throw IniError("Unable to write to " + path_);
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, int value)

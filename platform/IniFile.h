@@ -7,6 +7,13 @@
 
 namespace platform {
 
+// One value of a profile file.
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 // A profile file that cannot be written ("Unable to write to <path>").
 class IniError : public std::runtime_error {
 public:
@@ -36,6 +43,9 @@ public:
     // the section at the end of the file. Line breaks in the value are written as blanks.
     // IniError when the file cannot be written.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
+    // The same for several values, in order, with the file written once: whole, through a
+    // temporary file renamed over it, so it never holds only some of them.
+    void writeStrings(const std::vector<IniValue>& values);
     void writeInteger(const std::string& section, const std::string& key, int value);
     void writeBool(const std::string& section, const std::string& key, bool value);   // "1" / "0"
 
@@ -48,6 +58,8 @@ public:
 private:
     std::vector<std::string> load() const;
     void save(const std::vector<std::string>& lines) const;
+    static void put(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+                    const std::string& value);
 
     std::string path_;
 };

@@ -1,8 +1,10 @@
 // The form header: every key in order, Windows-1252 with CRLF, values taken when written.
 #include "frontend/HeaderFile.h"
+#include "platform/IniFile.h"
 
 #include "TestFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -128,6 +130,8 @@ TEST(HeaderFile, AnUnreadableHostNameStopsTheWriting)
     EXPECT_THROW(WriteHeaderFile(headerPath, headerKeys(identity("Bolsa (101)"), "abc.bvx",
                                                         [] { return std::string(); }, host)),
                  std::runtime_error);
+    // Nothing is written before every value is known: no header rather than half of one.
+    EXPECT_FALSE(std::filesystem::exists(headerPath));
 }
 
 TEST(HeaderFile, MissingHeaderReadsAsEmpty)
@@ -136,4 +140,20 @@ TEST(HeaderFile, MissingHeaderReadsAsEmpty)
     const HeaderSummary summary = ReadHeaderSummary((folder / "header.cfg").string());
     EXPECT_EQ(summary.applicantName, "");
     EXPECT_EQ(summary.formTitle, " ()");
+}
+
+// The send step has checked the form against its code just before the header is written; the
+// header takes that code instead of reading the whole form a third time (here the code library
+// is not even loaded, so computing it would fail).
+TEST(HeaderFile, TheFormsHeaderCarriesTheCodeTheSendStepChecked)
+{
+    testsupport::TestFolder folder;
+    PrincipalFields fields;
+    fields.FormPath = folder.write("FORM.TXT", "conteudo").string();
+    fields.PackagePath = (folder / "FORM.bvx").string();
+    fields.FileCode = "0A1B2C3D-0000000008";
+    FileCodeLibrary notLoaded;
+    WriteFormHeader(fields, folder.path().string() + "/", notLoaded);
+    const platform::IniFile header((folder / "header.cfg").string());
+    EXPECT_EQ(header.readString("Controles", "Código", "?"), "0A1B2C3D-0000000008");
 }

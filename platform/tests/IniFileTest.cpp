@@ -1,6 +1,8 @@
 // The profile reader and writer on hand-written Windows-1252 files.
 #include "platform/IniFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <testsupport/TestFolder.h>
 
@@ -126,6 +128,33 @@ TEST_F(IniFileTest, UnwritableFileRaises)
 {
     IniFile ini((folder / "sem pasta" / "f.ini").string());
     EXPECT_THROW(ini.writeString("A", "k", "v"), IniError);
+    EXPECT_THROW(ini.writeStrings({{"A", "k", "v"}}), IniError);
+}
+
+// Several values at once give the file the same lines as one call each, but the file is
+// written once: a new file takes the name, while the old one (still reachable through a
+// second link) keeps its lines, and nothing else is left in the folder.
+TEST_F(IniFileTest, SeveralValuesAreWrittenAtOnceThroughANewFile)
+{
+    const std::string before = "; topo\r\n[A]\r\nUm=1\r\n\r\n[B]\r\nx=y\r\n";
+    const std::vector<IniValue> values{
+        {"A", "Dois", "2"}, {"C", "Código", "ç"}, {"b", "X", "novo"}, {"A", "Tres", "3"}, {"C", "Outro", "z"}};
+    const auto oneByOne = folder.write("um.ini", before);
+    IniFile single(oneByOne.string());
+    for (const IniValue& value : values)
+        single.writeString(value.section, value.key, value.value);
+
+    const auto atOnce = folder.write("todos.ini", before);
+    std::filesystem::create_hard_link(atOnce, folder / "antigo.ini");
+    IniFile(atOnce.string()).writeStrings(values);
+
+    EXPECT_EQ(testsupport::readFile(atOnce), testsupport::readFile(oneByOne));
+    EXPECT_EQ(testsupport::readFile(folder / "antigo.ini"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"antigo.ini", "todos.ini", "um.ini"}));
 }
 
 } // namespace
