@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace compression {
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t MaxInt32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t CopyBufferSize = 64 * 1024;
 
 bool sameTextIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -351,17 +353,21 @@ void TArchiver::CopyEntriesExcept(const std::string& newArchive, const std::stri
     }
     EntryRecord record;
     std::string name;
-    std::string data;
+    // Entries go across a piece at a time: a package's form entry may be as large as the package.
+    std::vector<char> buffer(CopyBufferSize);
     while (readEntryHeader(old, record, name)) {
         if (ListContainsText(names, platform::cp1252ToUtf8(name))) {
             old.seek(old.position() + record.compressedSize);
             continue;
         }
-        data.resize(static_cast<std::size_t>(record.compressedSize));
-        if (!old.readExact(data.data(), data.size()))
-            throw EInvalidHeader();
         writeEntryHeader(target, record, name);
-        target.write(data.data(), data.size());
+        for (std::int64_t left = record.compressedSize; left > 0;) {
+            const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(left, CopyBufferSize));
+            if (!old.readExact(buffer.data(), piece))
+                throw EInvalidHeader();
+            target.write(buffer.data(), piece);
+            left -= static_cast<std::int64_t>(piece);
+        }
         header.total = static_cast<std::int32_t>(static_cast<std::uint32_t>(header.total) +
                                                  static_cast<std::uint32_t>(record.uncompressedSize));
     }

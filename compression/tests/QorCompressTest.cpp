@@ -43,7 +43,12 @@ TEST(QorCompress, TheCallersRoad)
 {
     TestFolder folder;
     const auto header = folder.write("diskette/header.cfg", "[Cabecalho]\r\nTipo=1\r\n");
-    const auto form = folder.write("diskette/FORM.TXT", std::string(20000, 'f') + "fim");
+    // Bytes that do not compress, more than the pieces an entry is copied in when a file is added.
+    std::string bytes(200000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : bytes)
+        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const auto form = folder.write("diskette/FORM.TXT", bytes + "fim");
     const std::string package = (folder.path() / "diskette/pacote.tir").string();
 
     Variant files = names({header.string(), form.string()});
