@@ -349,19 +349,27 @@ TEST_F(TfMirrantClientTest, AnAlreadySentPackageShowsItsReceiptOnYes)
 // Progress is painted at a pace, not per block, but the window ends on the final values.
 TEST_F(TfMirrantClientTest, AfterManySmallBlocksTheWindowShowsTheWholeFileMoved)
 {
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
     ReceptionScript script;
     script.blockSize = 64;
     fixedServer(script);
     const std::string pedido = package(20000);
     const auto size = std::to_string(std::filesystem::file_size(pedido));
     QString bytes, percent;
+    bool previewClosed = false;
     onTransferWindow_ = [&](QWidget* window) {
-        if (window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Enabled()) {
-            bytes = window->findChild<QLabel*>(QStringLiteral("lblBytesEnviados"))->text();
-            percent = window->findChild<QLabel*>(QStringLiteral("lblPercentual"))->text();
+        if (previewClosed)
             QTimer::singleShot(0, window, [window] { window->close(); });
-        }
     };
+    // The receipt opens once the send is done: the window shows its last values then.
+    answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
+        bytes = transferWindow()->findChild<QLabel*>(QStringLiteral("lblBytesEnviados"))->text();
+        percent = transferWindow()->findChild<QLabel*>(QStringLiteral("lblPercentual"))->text();
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->close();
+            previewClosed = true;
+        });
+    });
     EXPECT_EQ(client::SendFile(pedido, false), MIRRANT_OK);
     EXPECT_EQ(bytes.toStdString(), size + " de " + size);
     EXPECT_EQ(percent, QStringLiteral("100 %"));
