@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using client::LibraryState;
@@ -77,6 +78,10 @@ public:
     explicit LogoFile(const std::string& name)
         : path_(platform::moduleFolder(reinterpret_cast<const void*>(&sentState)) + name)
     {
+        if (name.find("Danificada") != std::string::npos) {
+            std::ofstream(path_, std::ios::binary) << "BM this is no bitmap";
+            return;
+        }
         QImage logo(192, 96, QImage::Format_RGB32);
         logo.fill(Qt::white);
         QPainter p(&logo);
@@ -120,6 +125,9 @@ TEST(ReceiptLayoutPdf, EveryTextAtItsPlace)
         {"institution logo", "FAPEX", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, 1.2 + 2.54 + 2.2, 1,
          96},
         {"no logo file", "a Fundação Sem Logo", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, -1, 1, 0},
+        // A logo file that cannot be read is left out as a missing one is: the receipt goes out.
+        {"damaged logo file", "a Fundação Danificada", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, -1,
+         1, 0},
         {"empty footer line", "o Tirn", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 5, 1.2 + 5.5, 1, 192},
         // A transmission at midnight, as the server gives it: a date value.
         {"midnight", "o Tirn", Variant::date(platform::encodeDateTime({1999, 3, 5, 0, 0, 0, 0})), "05/03/1999",
@@ -128,6 +136,7 @@ TEST(ReceiptLayoutPdf, EveryTextAtItsPlace)
          192},
     };
     LogoFile fapex("logoReciboFAPEX.bmp");
+    LogoFile damaged("logoReciboFundação Danificada.bmp");
     // Logo files are found beside the library wherever the program runs.
     testsupport::TestFolder elsewhere;
     const QString home = QDir::currentPath();
