@@ -127,6 +127,13 @@ void WholeRoad::insertDiskette(const std::string& form)
     std::ofstream(formPath(), std::ios::binary) << form;
 }
 
+void WholeRoad::insertDisketteCopying(const fs::path& form)
+{
+    fs::remove_all(diskette_);
+    fs::create_directories(diskette_);
+    fs::copy_file(form, formPath());
+}
+
 std::map<std::string, Clock::time_point> WholeRoad::callTimes()
 {
     std::lock_guard lock(mutex_);

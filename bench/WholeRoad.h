@@ -39,6 +39,8 @@ public:
     static std::string formOfSize(std::size_t bytes);
     // Puts a fresh diskette in the drive holding this form file.
     void insertDiskette(const std::string& form);
+    // The same with a copy of the form file at that path.
+    void insertDisketteCopying(const std::filesystem::path& form);
     // Runs the road once on the diskette; throws std::runtime_error when it stops on the way.
     RoadSteps run();
 
