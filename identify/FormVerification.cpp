@@ -55,8 +55,8 @@ class Verifier {
 public:
     explicit Verifier(ChecksumFunction checksum) : checksum_(checksum) {}
 
-    // Takes one read; false once a check has failed.
-    bool take(std::string_view read);
+    // Takes the reader's last read; false once a check has failed.
+    bool take(const FormLineReader& reader);
     Verification finish();
 
 private:
@@ -71,25 +71,25 @@ private:
         result_.message = bounded(message);
         return false;
     }
-    bool checkSegment(std::string_view line);
+    bool checkSegment(std::string_view line, std::string_view previousLine);
 
     ChecksumFunction checksum_;
     Verification result_;
     int lineNumber_ = 0;
+    // The segment chain after the read before the previous one and after the previous read.
+    // Apart from segment_, so shifting them line by line never loads a value just stored
+    // together with its neighbour (a stall that cost more than the shift).
+    std::uint32_t segmentTwoBefore_ = 0;
+    std::uint32_t segmentBefore_ = 0;
     std::uint32_t whole_ = 0;
     std::uint32_t segment_ = 0;
-    std::uint32_t segmentBefore_ = 0;      // the segment chain after the previous read
-    std::uint32_t segmentTwoBefore_ = 0;   // and after the read before that
-    std::string previousLine_;
-    bool previousComplete_ = false;
     bool endSeen_ = false;
     Mark mark_;
 };
 
-bool Verifier::take(std::string_view read)
+bool Verifier::take(const FormLineReader& reader)
 {
-    const std::string_view line = withoutLineEnd(read);
-    const bool complete = line.size() < read.size();
+    const std::string_view line = reader.text();
     ++lineNumber_;
 
     if (endSeen_) {
@@ -105,25 +105,25 @@ bool Verifier::take(std::string_view read)
         mark_.takeFirst(line);
     if (lineNumber_ == MarkSecondLine)
         mark_.takeSecond(line);
-    if (lineNumber_ == MarkCheckedAt && !startsWith(previousLine_, checksumText(mark_.checksum(checksum_))))
+    if (lineNumber_ == MarkCheckedAt && !startsWith(reader.previousText(), checksumText(mark_.checksum(checksum_))))
         return failWith(CodeMark, "Validacao incorreta da marca Tirn !");
 
-    if (lineNumber_ > 1 && previousComplete_ && startsWith(line, "@") && !checkSegment(line))
+    // A control line follows a whole previous line (one that had its line end).
+    if (lineNumber_ > 1 && !line.empty() && line.front() == '@'
+        && reader.previousText().size() < reader.previous().size() && !checkSegment(line, reader.previousText()))
         return false;
 
-    previousLine_.assign(line);
     segmentTwoBefore_ = segmentBefore_;
     segmentBefore_ = segment_;
-    previousComplete_ = complete;
     return true;
 }
 
 // At a control line: the line before it holds the checksum of the segment up to itself.
-bool Verifier::checkSegment(std::string_view line)
+bool Verifier::checkSegment(std::string_view line, std::string_view previousLine)
 {
     const std::string computed = checksumText(segmentTwoBefore_);
-    if (!startsWith(previousLine_, computed))
-        return failWith(CodeSegment, "Erro em segmento de controle! [" + computed + "]<>[" + previousLine_
+    if (!startsWith(previousLine, computed))
+        return failWith(CodeSegment, "Erro em segmento de controle! [" + computed + "]<>[" + std::string(previousLine)
                                          + "] Antes do " + std::string(line));
     segment_ = 0;
     if (startsWith(line, EndLine))
@@ -147,7 +147,7 @@ Verification verifyForm(const std::string& filePath, ChecksumFunction checksum)
         return {CodeFileProblem, "Problema no arquivo !"};
     Verifier verifier(checksum);
     std::string_view read;
-    while (reader.readLine(read) && verifier.take(read)) {
+    while (reader.readLine(read) && verifier.take(reader)) {
     }
     return verifier.finish();
 }

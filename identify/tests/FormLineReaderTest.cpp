@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using identify::FormLineReader;
 
 namespace {
@@ -65,6 +67,28 @@ TEST(FormLineReader, JoinsACrLfSplitAcrossReadChunks)
 TEST(FormLineReader, EndsALineAtANulByteAsCTextDoes)
 {
     EXPECT_EQ(readAll(std::string("ab\0cd\nef\n", 9), FormLineReader::Mode::Binary), (Reads{"ab", "ef\n"}));
+}
+
+// Each read can still be looked at after the next one, also when the next one made the reader
+// read more of the file; each also comes without its line end (up to its first CR or LF).
+TEST(FormLineReader, ThePreviousReadAndEachTextStayAtHand)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < (3u << 16); ++i)
+        bytes += std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x') + (i % 5 ? "\r\n" : "\rz\n");
+    testsupport::TestFolder folder;
+    FormLineReader reader(folder.write("form.txt", bytes).string(), FormLineReader::Mode::Text);
+    std::string_view line;
+    std::string before;
+    int reads = 0;
+    while (reader.readLine(line)) {
+        ASSERT_EQ(reader.previous(), before) << "read " << reads;
+        const std::size_t textEnd = std::min(line.find('\r'), line.find('\n'));
+        EXPECT_EQ(reader.text(), line.substr(0, textEnd));
+        before.assign(line);
+        ++reads;
+    }
+    EXPECT_GT(reads, 1000);
 }
 
 TEST(FormLineReader, CannotOpenMissingFilesOrFolders)
