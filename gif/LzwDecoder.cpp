@@ -6,6 +6,7 @@
 #include "gif/GifProgress.h"
 #include "gif/GifTypes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gif {
@@ -46,14 +47,36 @@ public:
     {
     }
 
-    void Put(std::uint8_t pixel)
+    // Room for n more pixels in the current row, or null when they would not all fit there;
+    // Advance(n) takes them once written.
+    std::uint8_t* Room(std::size_t n)
     {
-        // A zero-width image has no room for any pixel.
-        if (pixels_.Width() == 0)
-            throw EIndexOutOfBounds();
-        row_buffer_.Data()[column_++] = pixel;
+        return column_ + n <= pixels_.Width() ? row_buffer_.Data() + column_ : nullptr;
+    }
+    void Advance(std::size_t n)
+    {
+        column_ += n;
         if (column_ == pixels_.Width())
             FinishRow();
+    }
+
+    // Puts the count pixels that lie backwards from `last` down (a string decoded from its end).
+    void PutReversed(const std::uint8_t* last, std::size_t count)
+    {
+        const std::size_t width = pixels_.Width();
+        // A zero-width image has no room for any pixel.
+        if (width == 0)
+            throw EIndexOutOfBounds();
+        std::uint8_t* row = row_buffer_.Data();
+        while (count > 0) {
+            const std::size_t take = std::min(count, width - column_);
+            for (std::size_t i = 0; i < take; ++i)
+                row[column_ + i] = *last--;
+            column_ += take;
+            count -= take;
+            if (column_ == width)
+                FinishRow();
+        }
     }
 
 private:
@@ -139,6 +162,13 @@ public:
     }
 
 private:
+    static std::array<std::uint16_t, kTableSize> LiteralLengths()
+    {
+        std::array<std::uint16_t, kTableSize> lengths;
+        lengths.fill(1);
+        return lengths;
+    }
+
     void ResetTable()
     {
         width_ = codeSize_ + 1;
@@ -163,12 +193,32 @@ private:
         return static_cast<std::uint8_t>(code);
     }
 
+    // Writes the code's string. One that fits in the current row goes straight there, from
+    // its end; a longer one is gathered on the stack first.
     void Output(int code)
     {
+        const std::size_t length = length_[static_cast<std::size_t>(code)];
+        if (std::uint8_t* room = rows_.Room(length)) {
+            std::uint8_t* at = room + length;
+            while (code > end_) {
+                *--at = suffix_[code];
+                code = prefix_[code];
+            }
+            if (code >= clear_ || at != room + 1)
+                throw EGifException("Bad code");
+            firstByte_ = Literal(code);
+            *room = firstByte_;
+            rows_.Advance(length);
+            return;
+        }
+        std::size_t size = stackSize_;
         while (code > end_) {
-            Push(suffix_[code]);
+            if (size == stack_.size())
+                throw EGifException("Bad code");
+            stack_[size++] = suffix_[code];
             code = prefix_[code];
         }
+        stackSize_ = size;
         if (code >= clear_)
             throw EGifException("Bad code");
         firstByte_ = Literal(code);
@@ -191,6 +241,7 @@ private:
             return;
         prefix_[next_] = static_cast<std::uint16_t>(prefix);
         suffix_[next_] = suffix;
+        length_[next_] = static_cast<std::uint16_t>(length_[prefix] + 1);
         ++next_;
         if (next_ == limit_) {
             if (width_ == kMaxCodeWidth) {
@@ -211,8 +262,9 @@ private:
 
     void Flush()
     {
-        while (stackSize_ > 0)
-            rows_.Put(stack_[--stackSize_]);
+        if (stackSize_ > 0)
+            rows_.PutReversed(stack_.data() + stackSize_ - 1, stackSize_);
+        stackSize_ = 0;
     }
 
     const int codeSize_;
@@ -222,6 +274,8 @@ private:
     RowWriter rows_;
     std::array<std::uint16_t, kTableSize> prefix_{};
     std::array<std::uint8_t, kTableSize> suffix_{};
+    // The length of each code's string: 1 for the literals and the clear and end codes.
+    std::array<std::uint16_t, kTableSize> length_ = LiteralLengths();
     std::array<std::uint8_t, kTableSize> stack_{};
     std::size_t stackSize_ = 0;
     int width_ = 0;

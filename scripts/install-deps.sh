@@ -11,7 +11,7 @@ packages=(
   xvfb xauth poppler-utils util-linux cups-daemon
   lhasa liblhasa-dev python3-pyftpdlib libgif-dev unrtf
   libreoffice-writer-nogui tidy chromium
-  dosfstools fusefat gzip
+  dosfstools fusefat gzip imagemagick
 )
 
 missing=()
