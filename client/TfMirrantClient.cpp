@@ -14,6 +14,7 @@
 #include "client/ValidationManager.h"
 #include "client/transport/TransportErrors.h"
 #include "report/windows/StockReportWindows.h"
+#include "report/windows/qorRelPreviewForm.h"
 #include "foundation/GeneralUtilities.h"
 #include "foundation/qorButton.h"
 #include "foundation/qorDialogs.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
@@ -162,6 +164,10 @@ TfMirrantClient::TfMirrantClient(QWidget* parent)
     BuildComponents();
     receipt_ = std::make_unique<ReceiptLayout>(libraryState());
     receipt_->OnReceiptPrinted = [this] { btnRecibo_->SetEnabled(true); };
+    receipt_->rptRecibo.OverridePreview = [this](report::TReportSystem& system, report::TOverrideMode mode,
+                                                 report::TOverrideForm& form) {
+        rptReciboOverridePreview(system, mode, form);
+    };
     LocalAddress = foundation::GetLocalIPAddress();
     platform::setExceptionHook([this](std::exception_ptr error) { ApplicationException(error); });
     const std::string& help = libraryState().clientHelpFile;
@@ -445,8 +451,6 @@ void TfMirrantClient::PrintReceipt(bool reused)
         platform::processPendingEvents();
     }
     receipt_->rptRecibo.DefaultDest = report::rdPreview;
-    // The report engine's own preview shows the receipt until the agency's preview window is installed.
-    report::InstallStockReportWindows();
     InstallReceiptSaveWindow();
     {
         struct Running {
@@ -463,6 +467,50 @@ void TfMirrantClient::PrintReceipt(bool reused)
     if (reused) {
         SetStatus("");
         platform::processPendingEvents();
+    }
+}
+
+void TfMirrantClient::rptReciboOverridePreview(report::TReportSystem& system, report::TOverrideMode mode,
+                                               report::TOverrideForm& form)
+{
+    platform::processPendingEvents();
+    auto* preview = static_cast<report::TfqorRelPreviewForm*>(form.get());
+    const bool modal = system.SystemOptions.contains(report::soPreviewModal);
+    switch (mode) {
+    case report::omCreate: {
+        auto window = std::make_unique<report::TfqorRelPreviewForm>(this, system);
+        system.Tag = 1;
+        window->setWindowTitle(QString::fromStdString(system.TitlePreview));
+        window->resize(system.SystemPreview.FormWidth, system.SystemPreview.FormHeight);
+        window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        if (const QScreen* screen = window->screen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window->move(frame.topLeft());
+        }
+        if (system.SystemPreview.FormState == report::wsMaximized)
+            window->setWindowState(Qt::WindowMaximized);
+        else if (system.SystemPreview.FormState == report::wsMinimized)
+            window->setWindowState(Qt::WindowMinimized);
+        form = std::move(window);
+        break;
+    }
+    case report::omShow:
+        system.SetUpPreview(*preview->FilePrinter1, *preview->FilePreview1);
+        if (modal)
+            preview->exec();
+        else
+            preview->show();
+        break;
+    case report::omWait:
+        if (modal)
+            break;
+        preview->PreviewDone = false;
+        report::WaitForWindow(*preview, preview->PreviewDone);
+        break;
+    case report::omFree:
+        form.reset();
+        break;
     }
 }
 

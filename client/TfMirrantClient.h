@@ -4,6 +4,7 @@
 #include "client/ProgressPacer.h"
 #include "client/TransferConnection.h"
 #include "platform/Variant.h"
+#include "report/ReportSystem.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -99,6 +100,9 @@ private:
     void btnFecharClick();
     void btnAjudaClick();
     void btnReciboClick();
+    // The receipt's preview: the in-house preview window, owned by this window, export switched off.
+    void rptReciboOverridePreview(report::TReportSystem& system, report::TOverrideMode mode,
+                                  report::TOverrideForm& form);
     void timVelocidadeTimer();
     // Counts the bytes moved; shows them (and keeps the window alive) at the pacer's pace.
     void UpdateProgress(std::int64_t bytes);

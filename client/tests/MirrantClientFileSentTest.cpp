@@ -18,7 +18,6 @@
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
-#include "report/windows/StockReportWindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,7 +51,6 @@ protected:
     void SetUp() override
     {
         InitializeLibraryState(libraryState());
-        report::InstallStockReportWindows();
         hadWorkFolder = std::filesystem::exists(foundation::WorkFolder());
     }
     void TearDown() override
@@ -210,14 +208,22 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
     const std::string file = client::testing::ReceiptArtifact("PrintComReceipt");
     testsupport::ModalAnswerer answerer;
     QString caption;
-    bool hiddenWindow = false;
+    QSize size;
+    bool hiddenWindow = false, exportOffered = true, minimizable = true;
     client::testing::PrintFromPreview(answerer, file, [&](QWidget* preview) {
         caption = preview->windowTitle();
+        size = preview->size();
+        minimizable = preview->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+        exportOffered = preview->findChild<QWidget*>("SBExport")->isEnabled();
         hiddenWindow = state().fMirrantClient != nullptr && !state().fMirrantClient->isVisible();
     });
     PrintComReceipt(sent);
     EXPECT_EQ(answerer.pending(), 0);
+    // The in-house preview as the receipt sets it up: its caption and size, no minimize icon, no export.
     EXPECT_EQ(caption, QStringLiteral("Visualização do Recibo"));
+    EXPECT_EQ(size, QSize(688, 512));
+    EXPECT_FALSE(minimizable);
+    EXPECT_FALSE(exportOffered);
     EXPECT_TRUE(hiddenWindow) << "no transfer window made for the receipt";
     EXPECT_EQ(state().fMirrantClient, nullptr);
     EXPECT_EQ(client::testing::OpenWindow("fMirrantClient"), nullptr);

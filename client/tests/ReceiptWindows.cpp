@@ -13,12 +13,12 @@ namespace client::testing {
 
 QString ReceiptPreviewWindow()
 {
-    return QStringLiteral("ReportPreviewForm");
+    return QStringLiteral("fqorRelPreviewForm");
 }
 
 QString ReceiptPrintWindow()
 {
-    return QStringLiteral("ReportSetupForm");
+    return QStringLiteral("fqorRelSetupForm");
 }
 
 QString ReceiptSaveWindow()
