@@ -55,6 +55,8 @@ void PrintFromPreview(testsupport::ModalAnswerer& answerer, const std::string& f
     answerer.expect(ReceiptSaveWindow(), [file](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Salvar o recibo em PDF"));
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("&Salvar"));
         dialog->setDirectory(QString::fromStdString(std::filesystem::path(file).parent_path().string()));
         dialog->findChild<QLineEdit*>("fileNameEdit")
             ->setText(QString::fromStdString(std::filesystem::path(file).stem().string()));
