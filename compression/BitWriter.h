@@ -18,9 +18,15 @@ public:
     // Appends the low count bits of value (count 0..32).
     void put(int count, std::uint32_t value)
     {
-        if (count == 0)
-            return;
-        pending_ = (pending_ << count) | (value & (0xFFFFFFFFu >> (32 - count)));
+        if (count > 0)
+            putCode(count, value & (0xFFFFFFFFu >> (32 - count)));
+    }
+
+    // The same for a value that has no bits above its count (a code of that length), and any
+    // count up to 32 including 0.
+    void putCode(int count, std::uint32_t value)
+    {
+        pending_ = (pending_ << count) | value;
         pendingBits_ += count;
         if (pendingBits_ >= 32) {
             pendingBits_ -= 32;

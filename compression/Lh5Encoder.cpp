@@ -39,7 +39,6 @@ public:
         startItem();
         codes_[items_++] = static_cast<std::uint16_t>(c);
         ++cFreq_[c];
-        pendingBytes_ += 1;
     }
 
     // A match of code (length + 253) at the distance.
@@ -48,9 +47,9 @@ public:
         startItem();
         codes_[items_] = static_cast<std::uint16_t>(code);
         distances_[items_++] = static_cast<std::uint16_t>(distance);
+        ++matches_;
         ++cFreq_[code];
         ++pFreq_[std::bit_width(distance)];
-        pendingBytes_ += 3;
     }
 
     void finish()
@@ -66,14 +65,11 @@ private:
     // group is due and 16360 or more bytes are pending, the block is sent first.
     void startItem()
     {
-        if (items_ % 8 != 0)
-            return;
-        if (pendingBytes_ >= PendingSize - 3 * 8) {
+        if (items_ % 8 == 0 && items_ + 2 * matches_ + items_ / 8 >= PendingSize - 3 * 8) {
             sendBlock();
             items_ = 0;
-            pendingBytes_ = 0;
+            matches_ = 0;
         }
-        pendingBytes_ += 1;
     }
 
     // Walks the character lengths up to the last used one: onLength(k) for a length k, or
@@ -198,16 +194,17 @@ private:
 
     void writeCodes()
     {
+        // Codes fit their lengths (a length of 0, one symbol in the block, writes nothing).
         for (int i = 0; i < items_; ++i) {
             const int c = codes_[i];
-            out_.put(cLen_[c], cCode_[c]);
+            out_.putCode(cLen_[c], cCode_[c]);
             if (c < 256)
                 continue;
             const unsigned distance = distances_[i];
             const int pc = std::bit_width(distance);
-            out_.put(ptLen_[pc], ptCode_[pc]);
+            out_.putCode(ptLen_[pc], ptCode_[pc]);
             if (pc > 1)
-                out_.put(pc - 1, distance & ((1u << (pc - 1)) - 1));
+                out_.putCode(pc - 1, distance & ((1u << (pc - 1)) - 1));
         }
     }
 
@@ -216,7 +213,7 @@ private:
     std::array<std::uint16_t, PendingSize> codes_;
     std::array<std::uint16_t, PendingSize> distances_;
     int items_ = 0;
-    int pendingBytes_ = 0;
+    int matches_ = 0;
     std::array<std::uint32_t, 2 * NC - 1> cFreq_{};
     std::array<std::uint32_t, 2 * NP - 1> pFreq_{};
     std::array<std::uint32_t, 2 * NT - 1> tFreq_{};
