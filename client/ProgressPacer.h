@@ -8,17 +8,18 @@
 namespace client {
 
 // Painting a progress bar and its labels costs more than moving a small block on a fast link,
-// so a transfer shows its progress at most once every interval. The update that reaches the
-// total is always shown, so the window ends on the final values.
+// so a transfer shows its progress at most once every interval, the first time an interval after
+// it started. The update that reaches the total is always shown, so the window ends on the final
+// values; a transfer over within an interval paints only those.
 class ProgressPacer {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds Interval{50};
 
-    // A new transfer: its first update is shown.
-    void restart()
+    // A new transfer starts now.
+    void restart(Clock::time_point now = Clock::now())
     {
-        shown_.reset();
+        shown_ = now;
         behind_ = false;
     }
     // Whether the update to `bytes` of `total` at `now` is shown; when it is, it counts as shown.
