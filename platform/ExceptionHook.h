@@ -35,19 +35,31 @@ bool runGuarded(Fn&& fn) noexcept
     }
 }
 
+namespace detail {
+
+// Fn is a parameter here, so the call without arguments is looked at only where it is made.
+template <class Fn, class... Args>
+void callWithWhatItTakes(Fn& fn, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<Fn&, Args...>)
+        fn(std::forward<Args>(args)...);
+    else
+        fn();
+}
+
+} // namespace detail
+
 // Wraps fn for connect(), QTimer and event handlers: the wrapper returns nothing and never
 // throws. It passes its arguments on when fn takes them, else calls fn without any (so a
-// signal's private tag or unused values do not reach it).
+// signal's private tag or unused values do not reach it). It can be called only with arguments
+// fn can take, or when fn takes none, so connect() finds how many of a signal's values to pass.
 template <class Fn>
 auto guard(Fn fn)
 {
-    return [fn = std::move(fn)](auto&&... args) mutable noexcept {
-        runGuarded([&] {
-            if constexpr (std::is_invocable_v<Fn&, decltype(args)...>)
-                fn(std::forward<decltype(args)>(args)...);
-            else
-                fn();
-        });
+    return [fn = std::move(fn)](auto&&... args) mutable noexcept
+        requires(std::is_invocable_v<Fn&, decltype(args)...> || std::is_invocable_v<Fn&>)
+    {
+        runGuarded([&] { detail::callWithWhatItTakes(fn, std::forward<decltype(args)>(args)...); });
     };
 }
 

@@ -46,6 +46,24 @@ TEST_F(ExceptionHookTest, GuardedSlotsAndTimersReportInsteadOfThrowing)
     EXPECT_FALSE(runGuarded([] { throw std::logic_error("x"); }));
 }
 
+// A handler of a signal's value cannot be called without it, so connect() passes the value.
+TEST_F(ExceptionHookTest, GuardedHandlersTakeTheValuesTheirFunctionTakes)
+{
+    using TakesValue = decltype(guard([](bool) {}));
+    using TakesNothing = decltype(guard([] {}));
+    static_assert(std::is_invocable_v<TakesValue&, bool>);
+    static_assert(!std::is_invocable_v<TakesValue&>);
+    static_assert(std::is_invocable_v<TakesNothing&>);
+    static_assert(std::is_invocable_v<TakesNothing&, int, bool>);
+    QObject owner;
+    QTimer timer;
+    std::vector<bool> received;
+    QObject::connect(&timer, &QTimer::objectNameChanged, &owner,
+                     guard([&](const QString& name) { received.push_back(name == "novo"); }));
+    timer.setObjectName("novo");
+    EXPECT_EQ(received, std::vector<bool>{true});
+}
+
 TEST_F(ExceptionHookTest, AThrowingHookIsIgnored)
 {
     setExceptionHook([](std::exception_ptr) { throw std::runtime_error("hook"); });
