@@ -23,6 +23,9 @@ void saveAs(const std::string& workFile, const std::string& target)
     QFile::remove(from);
     if (!saved)
         RaiseReportError("Unable to write file " + target);
+    // The work file was private to the job; the saved document is the user's, readable as any.
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 PdfPrinter::FileNameQuery& programQuery()

@@ -6,6 +6,7 @@
 #include "TestFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -120,6 +121,8 @@ TEST_F(PdfPrinterTest, JobWithoutOutputFileIsSavedWhereTheQuerySays)
     EXPECT_EQ(askedTitle, "Recibo");
     EXPECT_NE(run("pdftotext", {QString::fromStdString(target), "-"}).find("Guardado"), std::string::npos);
     EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(",").toStdString();
+    // Saved for the user like any document, not with the private job file's rights.
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(target)).permissions() & QFileDevice::ReadOther);
 }
 
 TEST_F(PdfPrinterTest, PrinterWithoutItsOwnQueryAsksTheProgram)
