@@ -3,6 +3,7 @@
 
 #include "platform/Display.h"
 #include "platform/FontSubstitutions.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <memory>
@@ -35,6 +36,8 @@ bool userInterfaceAvailable()
         static char name[] = "MirrantClient";
         static char* argv[] = {name, nullptr};
         ownApplication() = std::make_unique<QApplication>(argc, argv);
+        // The toolkit's language is the host's to choose; an application of our own speaks ours.
+        platform::InstallQtTranslations();
     }
     // The library's windows measure and draw in the fonts it was made for, in any host.
     platform::PinFontSubstitutions();

@@ -9,6 +9,7 @@
 #include "platform/Display.h"
 #include "platform/ExceptionHook.h"
 #include "platform/FontSubstitutions.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <iostream>
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     platform::PinFontSubstitutions();
+    platform::InstallQtTranslations();
     gif::GifFormatRegistration gifFormat;
     // What no step handled is still told to the applicant, as the application's own error.
     platform::setExceptionHook([](std::exception_ptr error) {

@@ -1,8 +1,9 @@
 # Showing windows: whether a display can be reached, the fonts the windows are drawn with, and
-# the help window for a desktop without a viewer.
+# the toolkit's texts in Portuguese, and the help window for a desktop without a viewer.
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Display.h ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.h ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.h ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.h ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.cpp)
 
 if(TIRN_FUZZ)
@@ -15,5 +16,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tests/assets/hostile-fonts.conf.in
 tirn_test(NAME platform_font_substitutions_test LABEL gui NOAPP
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FontSubstitutionsTest.cpp LIBS platform Qt6::Gui
   ENV FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/tests/hostile-fonts.conf)
+tirn_test(NAME platform_qt_translations_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/QtTranslationsTest.cpp LIBS platform)
 tirn_test(NAME platform_help_test LABEL gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/HelpTest.cpp LIBS platform)

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libjpeg62-turbo-dev libcups2-dev
-  fontconfig fonts-liberation2 fonts-dejavu-core
+  fontconfig fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
   xvfb xauth poppler-utils util-linux cups-daemon
   lhasa liblhasa-dev python3-pyftpdlib libgif-dev unrtf
   libreoffice-writer-nogui tidy chromium
