@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <gtest/gtest.h>
 #include <testsupport/TestFolder.h>
 #include <testsupport/TestRun.h>
@@ -303,23 +303,23 @@ TEST(GeneralUtilities, MachineDescription)
     meminfo >> label >> kilobytes;
     ASSERT_EQ(label, "MemTotal:");
 
-    const std::string text = GetMachineDescription();
-    const std::regex shape("Processador (.+) \\(([0-9]+) CPU\\) - Winchester \\(c=([0-9.]+) (Gb|Mb|Kb);d=CD\\) - "
-                           "Memória RAM \\(([0-9.]+) (Gb|Mb|Kb)\\)");
-    std::smatch parts;
-    ASSERT_TRUE(std::regex_match(text, parts, shape)) << text;
-    EXPECT_EQ(parts[1], processor) << machine;
-    EXPECT_EQ(std::stoul(parts[2]), std::thread::hardware_concurrency());
-    auto expectCutSize = [](const std::string& number, const std::string& unit, double bytes) {
+    const QString text = QString::fromStdString(GetMachineDescription());
+    const QRegularExpression shape("^Processador (.+) \\(([0-9]+) CPU\\) - Winchester \\(c=([0-9.]+) (Gb|Mb|Kb);d=CD\\) - "
+                                   "Memória RAM \\(([0-9.]+) (Gb|Mb|Kb)\\)$");
+    const QRegularExpressionMatch parts = shape.match(text);
+    ASSERT_TRUE(parts.hasMatch()) << text.toStdString();
+    EXPECT_EQ(parts.captured(1).toStdString(), processor) << machine;
+    EXPECT_EQ(parts.captured(2).toUInt(), std::thread::hardware_concurrency());
+    auto expectCutSize = [](const QString& number, const QString& unit, double bytes) {
         const double scale = unit == "Gb" ? 1073741824.0 : unit == "Mb" ? 1048576.0 : 1024.0;
-        const double value = std::stod(number);
-        EXPECT_GE(value, 1.0) << number << " " << unit;
-        EXPECT_LT(value, 1024.0) << number << " " << unit;
-        EXPECT_LE(value, bytes / scale) << number << " " << unit;
-        EXPECT_GT(value + 0.01, bytes / scale) << number << " " << unit;
+        const double value = number.toDouble();
+        EXPECT_GE(value, 1.0) << number.toStdString() << " " << unit.toStdString();
+        EXPECT_LT(value, 1024.0) << number.toStdString() << " " << unit.toStdString();
+        EXPECT_LE(value, bytes / scale) << number.toStdString() << " " << unit.toStdString();
+        EXPECT_GT(value + 0.01, bytes / scale) << number.toStdString() << " " << unit.toStdString();
     };
-    expectCutSize(parts[3], parts[4], static_cast<double>(fs::space(folder.path()).capacity));
-    expectCutSize(parts[5], parts[6], static_cast<double>(kilobytes) * 1024);
+    expectCutSize(parts.captured(3), parts.captured(4), static_cast<double>(fs::space(folder.path()).capacity));
+    expectCutSize(parts.captured(5), parts.captured(6), static_cast<double>(kilobytes) * 1024);
 }
 
 TEST(GeneralUtilities, HostAndSockets)
