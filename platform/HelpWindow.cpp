@@ -53,7 +53,7 @@ HelpWindow* HelpWindow::Show(const QString& file, const QString& topic)
         window->setParent(owner, Qt::Window);
         owner->installEventFilter(window);
     }
-    window->open(file, topic);
+    window->openAt(file, topic);
     window->show();
     window->raise();
     window->activateWindow();
@@ -73,7 +73,7 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void HelpWindow::open(const QString& file, const QString& topic)
+void HelpWindow::openAt(const QString& file, const QString& topic)
 {
     const QUrl document = QUrl::fromLocalFile(file);
     if (browser_->source().adjusted(QUrl::RemoveFragment) != document)

@@ -24,7 +24,7 @@ protected:
 
 private:
     HelpWindow();
-    void open(const QString& file, const QString& topic);
+    void openAt(const QString& file, const QString& topic);
 
     QTextBrowser* browser_;
 };
