@@ -96,7 +96,7 @@ function(tirn_fuzz)
     add_test(NAME ${F_NAME}
       COMMAND sh -c "mkdir -p '${work}/corpus' && cd '${work}' && exec '${TIRN_FUZZ_BIN_DIR}/${F_NAME}' \"$@\"" fuzz ${args})
     set_tests_properties(${F_NAME} PROPERTIES LABELS "unit;fuzz" TIMEOUT 120
-      ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR}")
+      ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp")
   endif()
 endfunction()
 
