@@ -77,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             data += 3 + length;
             size -= 3 + length;
             socket.sendAll(bytes.data(), bytes.size());
-            // Raw bytes, and a free-object request, get no reply of their own.
-            if (action == wire::actError || action == wire::actFreeObject)
+            // Raw bytes may hold any number of requests, or part of one: nothing after them can be
+            // told apart, so they end the input. A free-object request gets no reply.
+            if (action == wire::actError)
+                break;
+            if (action == wire::actFreeObject)
                 continue;
             const client::DataBlock reply = client::receiveBlock(socket, std::chrono::steady_clock::now() + 250ms);
             if (reply.signature != wire::replySignature(action) && reply.signature != wire::replySignature(wire::actError))
