@@ -4,6 +4,7 @@
 #include "report/device/PrintDevice.h"
 #include "report/documents/RtfFiler.h"
 
+#include "report/tests/DocumentReaders.h"
 #include "report/tests/FakePrinterBackend.h"
 
 #include "testsupport/TestFolder.h"
@@ -16,22 +17,12 @@
 #include <gtest/gtest.h>
 
 using namespace report;
+using report::testing::htmlTexts;
+using report::testing::runTool;
+using report::testing::unrtfText;
+using report::testing::words;
 
 namespace {
-
-std::string runTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
-
-QStringList words(const std::string& text)
-{
-    return QString::fromStdString(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-}
 
 // A receipt-like report: a heading, tabbed columns, a page break and a centred closing line.
 void printReceipt(TBaseReport& r)
@@ -113,12 +104,12 @@ void printSample(TBaseReport& r)
 
 // The index of the first word not found among the text's words after the ones before it; -1 when
 // every word stands there, whole and in order.
-int missingFrom(const std::string& text, const std::vector<std::string>& words)
+int missingFrom(const std::string& text, const std::vector<std::string>& wanted)
 {
-    const QStringList tokens = QString::fromStdString(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const QStringList tokens = words(text);
     qsizetype at = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        at = tokens.indexOf(QString::fromStdString(words[i]), at);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        at = tokens.indexOf(QString::fromStdString(wanted[i]), at);
         if (at < 0)
             return static_cast<int>(i);
         ++at;
@@ -164,9 +155,8 @@ TEST_F(FilerReadBackTest, UnrtfReadsTheTextsParagraphsAndPageBreak)
     auto filer = TBaseReport::Create<TRTFFiler>();
     const std::string file = write("receipt.rtf", *filer);
 
-    std::string text = runTool("unrtf", {"--text", QString::fromStdString(file)});
-    text.erase(0, text.find("-----\n") + 6); // the reader's own header
-    EXPECT_EQ(words(text), QStringList({"Recibo", "{1}", "<A&B>", "Nome", "Valor", "Taxa", "10,00", "Fim\\"}));
+    EXPECT_EQ(words(unrtfText(file)),
+              QStringList({"Recibo", "{1}", "<A&B>", "Nome", "Valor", "Taxa", "10,00", "Fim\\"}));
 
     const std::string html = runTool("unrtf", {"--html", QString::fromStdString(file)});
     const std::size_t body = html.find("<body>");
@@ -183,36 +173,12 @@ TEST_F(FilerReadBackTest, UnrtfReadsTheTextsParagraphsAndPageBreak)
     EXPECT_NE(last, std::string::npos);
 }
 
-// The parser prints the title, then every text between tags, one a line, and the balance of tables.
-const char* const TextLister = R"(
-import sys
-from html.parser import HTMLParser
-class Lister(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.tables = 0
-        self.texts = []
-    def handle_starttag(self, tag, attrs):
-        self.tables += tag == 'table'
-    def handle_endtag(self, tag):
-        self.tables -= tag == 'table'
-    def handle_data(self, data):
-        if data.strip():
-            self.texts.append(data.strip())
-p = Lister()
-p.feed(open(sys.argv[1], encoding='cp1252').read())
-p.close()
-print('\n'.join(p.texts))
-print('tables open: %d' % p.tables)
-)";
-
 TEST_F(FilerReadBackTest, PythonsHtmlParserReadsTheTextsUnchangedAndTheTablesClosed)
 {
     auto filer = TBaseReport::Create<THTMLFiler>();
     const std::string file = write("receipt.htm", *filer);
-    const std::string listed = runTool("python3", {"-c", TextLister, QString::fromStdString(file)});
     // A tab whose cell has no text yet gets a non-breaking blank (U+00A0), which strip() removes.
-    EXPECT_EQ(QString::fromStdString(listed).split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(htmlTexts(file),
               QStringList({"Recibo & protocolo", "Recibo {1} <A&B>", "Nome", "Valor", "Taxa", "10,00", "Fim\\",
                            "tables open: 0"}));
 }
@@ -225,7 +191,8 @@ TEST_F(FilerReadBackTest, PythonsHtmlParserReadsWindows1252Text)
     filer->Title = "";
     filer->OnPrint = [](TReportComponent& sender) { static_cast<TBaseReport&>(sender).PrintLn("Declaração € «ok»"); };
     filer->Execute();
-    const std::string listed = runTool("python3", {"-c", TextLister, QString::fromStdString(filer->FileName)});
+    const std::string listed =
+        runTool("python3", {"-c", report::testing::HtmlTextLister, QString::fromStdString(filer->FileName)});
     EXPECT_EQ(listed, "Declaração € «ok»\ntables open: 0\n");
 }
 
