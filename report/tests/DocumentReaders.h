@@ -1,4 +1,4 @@
-// Independent readers of the document outputs for tests: unrtf for RTF, python's HTML parser for HTML.
+// Independent readers of the document outputs for tests: unrtf for RTF, python's HTML parser for HTML, poppler for PDF.
 #pragma once
 
 #include <QProcess>
@@ -60,6 +60,16 @@ inline QStringList htmlTexts(const std::string& file)
 {
     return QString::fromStdString(runTool("python3", {"-c", HtmlTextLister, QString::fromStdString(file)}))
         .split('\n', Qt::SkipEmptyParts);
+}
+
+// The text poppler's pdftotext finds in a PDF file, laid out as on the page so columns read across:
+// of one page (from 1), or of all of them (0).
+inline std::string pdfText(const std::string& file, int page = 0)
+{
+    QStringList args{"-layout"};
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    return runTool("pdftotext", args << QString::fromStdString(file) << "-");
 }
 
 } // namespace report::testing

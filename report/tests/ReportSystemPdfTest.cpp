@@ -4,35 +4,26 @@
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
 
+#include "report/tests/DocumentReaders.h"
+
 #include "TestFolder.h"
 
-#include <QProcess>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace report;
+using report::testing::pdfText;
+using report::testing::runTool;
 
 namespace {
 
-std::string run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
-
 int pdfPages(const std::string& file)
 {
-    const std::string info = run("pdfinfo", {QString::fromStdString(file)});
+    const std::string info = runTool("pdfinfo", {QString::fromStdString(file)});
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
-std::string pdfText(const std::string& file)
-{
-    return run("pdftotext", {"-layout", QString::fromStdString(file), "-"});
-}
 
 } // namespace
 

@@ -3,25 +3,19 @@
 #include "report/device/PrintDevice.h"
 #include "report/VeveviVevidev.h"
 
+#include "report/tests/DocumentReaders.h"
+
 #include "TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace report;
+using report::testing::runTool;
 
 namespace {
-
-std::string run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 class PdfPrinterTest : public ::testing::Test {
 protected:
@@ -81,14 +75,15 @@ TEST_F(PdfPrinterTest, PrintToFileWritesEveryPageWithItsPaper)
     d.GetCanvas().CreateHandle().textOut(600, 600, "Segunda folha");
     d.EndDoc();
 
-    const std::string info = QString::fromStdString(run("pdfinfo", {"-f", "1", "-l", "2", QString::fromStdString(file)}))
-                                 .simplified()
-                                 .toStdString();
+    const std::string info =
+        QString::fromStdString(runTool("pdfinfo", {"-f", "1", "-l", "2", QString::fromStdString(file)}))
+            .simplified()
+            .toStdString();
     EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
     EXPECT_NE(info.find("Title: Recibo de entrega"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 595 x 842 pts (A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 842 x 595 pts (A4)"), std::string::npos) << info;
-    const std::string text = run("pdftotext", {QString::fromStdString(file), "-"});
+    const std::string text = runTool("pdftotext", {QString::fromStdString(file), "-"});
     EXPECT_NE(text.find("Primeira folha"), std::string::npos) << text;
     EXPECT_NE(text.find("Segunda folha"), std::string::npos) << text;
     EXPECT_TRUE(tempEntries().isEmpty());
@@ -101,7 +96,7 @@ TEST_F(PdfPrinterTest, TextLandsWhereTheDevicePixelsSay)
     d.SetOutputFileName(file);
     printPages(d, {"Marca"});
     // 600 pixels at 600 per inch is one inch: 72 points from the left edge.
-    const std::string bbox = run("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
+    const std::string bbox = runTool("pdftotext", {"-bbox", QString::fromStdString(file), "-"});
     const auto word = bbox.find(">Marca<");
     ASSERT_NE(word, std::string::npos) << bbox;
     const auto xMin = bbox.rfind("xMin=\"", word);
@@ -119,7 +114,7 @@ TEST_F(PdfPrinterTest, JobWithoutOutputFileIsSavedWhereTheQuerySays)
     d.SetTitle("Recibo");
     printPages(d, {"Guardado"});
     EXPECT_EQ(askedTitle, "Recibo");
-    EXPECT_NE(run("pdftotext", {QString::fromStdString(target), "-"}).find("Guardado"), std::string::npos);
+    EXPECT_NE(runTool("pdftotext", {QString::fromStdString(target), "-"}).find("Guardado"), std::string::npos);
     EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(",").toStdString();
     // Saved for the user like any document, not with the private job file's rights.
     EXPECT_TRUE(QFileInfo(QString::fromStdString(target)).permissions() & QFileDevice::ReadOther);
@@ -133,7 +128,7 @@ TEST_F(PdfPrinterTest, PrinterWithoutItsOwnQueryAsksTheProgram)
     d.SetTitle("Recibo");
     printPages(d, {"Perguntado"});
     PdfPrinter::SetProgramFileNameQuery({});
-    EXPECT_NE(run("pdftotext", {QString::fromStdString(target), "-"}).find("Perguntado"), std::string::npos);
+    EXPECT_NE(runTool("pdftotext", {QString::fromStdString(target), "-"}).find("Perguntado"), std::string::npos);
 }
 
 TEST_F(PdfPrinterTest, WorkFileIsNamedForTheEngineAndRemovedWhenNotSaved)
@@ -205,5 +200,5 @@ TEST_F(PdfPrinterTest, RawPrinterDataIsDroppedAndTheStatusSaysSo)
     EXPECT_NE(std::find(status.captions.begin(), status.captions.end(),
                         "Printer data dropped: PDF takes no raw data."),
               status.captions.end());
-    EXPECT_NE(run("pdftotext", {QString::fromStdString(file), "-"}).find("Sem dados brutos"), std::string::npos);
+    EXPECT_NE(runTool("pdftotext", {QString::fromStdString(file), "-"}).find("Sem dados brutos"), std::string::npos);
 }

@@ -18,6 +18,7 @@
 
 using namespace report;
 using report::testing::htmlTexts;
+using report::testing::pdfText;
 using report::testing::runTool;
 using report::testing::unrtfText;
 using report::testing::words;
@@ -117,15 +118,6 @@ int missingFrom(const std::string& text, const std::vector<std::string>& wanted)
     return -1;
 }
 
-// Text as laid out on the page, line by line, so columns read across.
-std::string pdfText(const QString& pdf, int page = 0)
-{
-    QStringList args{"-layout"};
-    if (page > 0)
-        args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    return runOracle("pdftotext", args << pdf << "-", 60).out;
-}
-
 class FilerReadBackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -216,7 +208,7 @@ TEST_F(FilerReadBackTest, LibreOfficePrintsTheRtfWithEveryTextOnItsPage)
     EXPECT_TRUE(QString::fromStdString(runOracle("pdfinfo", {QString::fromStdString(pdf)}, 60).out)
                     .contains(QRegularExpression("Pages:\\s+2\\n")));
     for (std::size_t page = 0; page < PageTexts.size(); ++page) {
-        const std::string text = pdfText(QString::fromStdString(pdf), static_cast<int>(page) + 1);
+        const std::string text = pdfText(pdf, static_cast<int>(page) + 1);
         const int missing = missingFrom(text, PageTexts[page]);
         EXPECT_EQ(missing, -1) << "page " << page + 1 << " lacks \""
                                << (missing < 0 ? "" : PageTexts[page][static_cast<std::size_t>(missing)])
@@ -254,7 +246,7 @@ TEST_F(FilerReadBackTest, ChromiumPrintsTheHtmlWithEveryText)
         120);
     ASSERT_TRUE(print.finished) << "chromium did not finish";
     ASSERT_TRUE(QFile::exists(pdf)) << print.out << print.err;
-    const std::string text = pdfText(pdf);
+    const std::string text = pdfText(pdf.toStdString());
     std::vector<std::string> all;
     for (const auto& page : PageTexts)
         all.insert(all.end(), page.begin(), page.end());
