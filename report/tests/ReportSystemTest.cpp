@@ -10,6 +10,7 @@
 #include "report/tests/PageInk.h"
 
 #include "ModalAnswerer.h"
+#include "ScopedVariable.h"
 #include "TestFolder.h"
 
 #include <QBuffer>
@@ -53,19 +54,12 @@ class ReportSystemTest : public ::testing::Test {
 protected:
     ReportSystemTest()
     {
-        hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-        previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray::fromStdString(temp.path().string()));
         printer().dpi = Dpi;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(fake));
     }
     ~ReportSystemTest() override
     {
         SetStockReportWindows({});
-        if (hadTemp)
-            qputenv("TMPDIR", previousTemp);
-        else
-            qunsetenv("TMPDIR");
     }
 
     FakePrinter& printer()
@@ -172,9 +166,9 @@ protected:
 
     std::shared_ptr<FakePrintSystem> fake = std::make_shared<FakePrintSystem>();
     testsupport::TestFolder temp;
+    // The engine's work files go to a folder of the test's own.
+    testsupport::ScopedVariable tmpdir{"TMPDIR", QByteArray::fromStdString(temp.path().string())};
     testsupport::TestFolder out;
-    bool hadTemp = false;
-    QByteArray previousTemp;
     TReportSystem rs;
     std::vector<std::string> engines;
     std::vector<std::string> log;

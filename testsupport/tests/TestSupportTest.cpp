@@ -1,6 +1,7 @@
 // The test harness itself: pinned fonts, modal answering and the layout check.
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
+#include "ScopedVariable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +110,23 @@ struct Sample : QWidget {
     QPushButton* button;
 };
 } // namespace
+
+// A variable that was set gets its old value back; one that was unset is unset again, not left empty.
+TEST(ScopedVariable, PutsBackTheValueOrTheAbsenceItFound)
+{
+    qputenv("TIRN_SCOPED_PROBE", "antes");
+    {
+        const testsupport::ScopedVariable probe("TIRN_SCOPED_PROBE", "durante");
+        EXPECT_EQ(qgetenv("TIRN_SCOPED_PROBE"), "durante");
+    }
+    EXPECT_EQ(qgetenv("TIRN_SCOPED_PROBE"), "antes");
+    qunsetenv("TIRN_SCOPED_PROBE");
+    {
+        const testsupport::ScopedVariable probe("TIRN_SCOPED_PROBE", "");
+        EXPECT_TRUE(qEnvironmentVariableIsSet("TIRN_SCOPED_PROBE"));
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TIRN_SCOPED_PROBE"));
+}
 
 TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
 {

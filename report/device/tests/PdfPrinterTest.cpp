@@ -5,6 +5,7 @@
 
 #include "report/tests/DocumentReaders.h"
 
+#include "ScopedVariable.h"
 #include "TestFolder.h"
 
 #include <QDir>
@@ -19,20 +20,6 @@ namespace {
 
 class PdfPrinterTest : public ::testing::Test {
 protected:
-    PdfPrinterTest()
-    {
-        hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-        previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray::fromStdString(temp.path().string()));
-    }
-    ~PdfPrinterTest() override
-    {
-        if (hadTemp)
-            qputenv("TMPDIR", previousTemp);
-        else
-            qunsetenv("TMPDIR");
-    }
-
     TPrintDevice& device(PdfPrinter::FileNameQuery query = {})
     {
         return ResetReportDevice(std::make_unique<PdfPrinter>(std::move(query)));
@@ -53,9 +40,9 @@ protected:
     QStringList tempEntries() const { return QDir(QString::fromStdString(temp.path().string())).entryList(QDir::Files); }
 
     testsupport::TestFolder temp;
+    // The engine's work files go to a folder of the test's own.
+    testsupport::ScopedVariable tmpdir{"TMPDIR", QByteArray::fromStdString(temp.path().string())};
     testsupport::TestFolder out;
-    bool hadTemp = false;
-    QByteArray previousTemp;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DocumentFilerTest.h"
 
 #include "testsupport/ModalAnswerer.h"
+#include "testsupport/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -219,18 +220,15 @@ TEST_F(HtmlFilerTest, ATemplateWithoutTheTokenGivesThePlainDocument)
 
 TEST_F(HtmlFilerTest, AWorkFileThatCannotBeMadeIsShownAndTheRunEndsWithoutItsEvents)
 {
-    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", folder.write("not-a-folder", "").string().c_str());
     testsupport::ModalAnswerer answerer;
     answerer.click("FormMensagem", "btn_OK");
     bool printed = false;
     filer->OnPrint = [&printed](TReportComponent&) { printed = true; };
-    filer->Execute();
-    if (hadTemp)
-        qputenv("TMPDIR", saved);
-    else
-        qunsetenv("TMPDIR");
+    {
+        // A file where the temporary folder should be: no work file can be made in it.
+        const testsupport::ScopedVariable tmpdir("TMPDIR", folder.write("not-a-folder", "").string().c_str());
+        filer->Execute();
+    }
     EXPECT_TRUE(filer->Aborted);
     EXPECT_FALSE(printed);
     EXPECT_FALSE(filer->Printing);

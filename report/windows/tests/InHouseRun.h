@@ -9,6 +9,7 @@
 #include "report/tests/FakePrinterBackend.h"
 #include "report/tests/PageInk.h"
 
+#include "ScopedVariable.h"
 #include "TestFolder.h"
 #include "TestWait.h"
 
@@ -25,9 +26,6 @@ class InHouseRun : public ::testing::Test {
 protected:
     InHouseRun()
     {
-        hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
-        previousTemp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QByteArray::fromStdString(temp.path().string()));
         fake->add("Laser", "HPPCL", {"LPT1:"}).dpi = Dpi;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(fake));
         // The receipt's choices: no setup or status window, a stream in a temporary file.
@@ -48,13 +46,6 @@ protected:
         rs.OverridePreview = [this](TReportSystem& s, TOverrideMode mode, TOverrideForm& form) {
             hook(s, mode, form);
         };
-    }
-    ~InHouseRun() override
-    {
-        if (hadTemp_)
-            qputenv("TMPDIR", previousTemp_);
-        else
-            qunsetenv("TMPDIR");
     }
 
     // Runs the report to the in-house preview; `inside` acts on the shown window, which is closed
@@ -124,14 +115,14 @@ protected:
 
     std::shared_ptr<FakePrintSystem> fake = std::make_shared<FakePrintSystem>();
     testsupport::TestFolder temp;
+    // The engine's work files go to a folder of the test's own.
+    testsupport::ScopedVariable tmpdir{"TMPDIR", QByteArray::fromStdString(temp.path().string())};
     testsupport::TestFolder out;
     TReportSystem rs;
     TfqorRelPreviewForm* window = nullptr;
 
 private:
     std::function<void(TfqorRelPreviewForm&)> inside_;
-    bool hadTemp_ = false;
-    QByteArray previousTemp_;
 };
 
 } // namespace report::testing
