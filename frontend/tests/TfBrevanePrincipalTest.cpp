@@ -2,6 +2,7 @@
 #include "frontend/TfBrevanePrincipal.h"
 #include "frontend/UnicaInstancia.h"
 
+#include "ChildWidget.h"
 #include "DriveFixture.h"
 #include "ModalAnswerer.h"
 #include "TestWait.h"
@@ -21,6 +22,7 @@
 
 using namespace frontend;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 
 namespace {
 
@@ -65,14 +67,6 @@ protected:
         window->show();
         QCoreApplication::processEvents();
         return window;
-    }
-
-    template <class T>
-    static T* child(QWidget* window, const char* name)
-    {
-        T* found = window->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
     }
 
     RecordingShell shell;

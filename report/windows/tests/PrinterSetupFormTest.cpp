@@ -7,6 +7,7 @@
 #include "report/tests/FakePrinterBackend.h"
 
 #include "LayoutCheck.h"
+#include "ChildWidget.h"
 #include "ModalAnswerer.h"
 
 #include <QComboBox>
@@ -21,16 +22,9 @@ using report::testing::FakePrinter;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 QStringList itemsOf(QComboBox* box)
 {

@@ -11,6 +11,7 @@
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
 
+#include "ChildWidget.h"
 #include "ModalAnswerer.h"
 #include "TestFolder.h"
 
@@ -34,16 +35,9 @@ using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 QWidget* shownWindow(const QString& name)
 {

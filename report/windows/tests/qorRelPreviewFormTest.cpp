@@ -6,6 +6,7 @@
 #include "report/ExportDocumentName.h"
 #include "report/windows/PreviewScrollBox.h"
 
+#include "ChildWidget.h"
 #include "ModalAnswerer.h"
 
 #include <QAbstractItemView>
@@ -25,16 +26,9 @@ using namespace report;
 using report::testing::Dpi;
 using report::testing::InHouseRun;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 
 namespace {
-
-template <typename W = QWidget>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QString status(QWidget& window)
 {

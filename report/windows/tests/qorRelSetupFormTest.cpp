@@ -5,6 +5,7 @@
 
 #include "foundation/qorButton.h"
 
+#include "ChildWidget.h"
 #include "ModalAnswerer.h"
 
 #include <QCheckBox>
@@ -18,16 +19,9 @@ using namespace report;
 using report::testing::Dpi;
 using report::testing::InHouseRun;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 
 namespace {
-
-template <typename W = QWidget>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QString text(QWidget& window, const char* name)
 {
