@@ -1,8 +1,9 @@
 // Pixel checks of the canvas rules on raster images.
 #include "platform/GdiCanvas.h"
 
+#include "PenModeMix.h"
+
 #include <QPainter>
-#include <functional>
 #include <gtest/gtest.h>
 
 using platform::GdiCanvas;
@@ -251,19 +252,7 @@ TEST(GdiCanvas, FocusRectDotsEveryOtherPixelFromTheCorner)
 
 TEST(GdiCanvas, EveryPenModeCombinesPenAndPageBitByBit)
 {
-    // Each mode's result worked out on the 24-bit colour values.
-    using F = std::function<std::uint32_t(std::uint32_t, std::uint32_t)>;
     const std::uint32_t pen = 0x3C5AA5, page = 0x0FF00F;
-    const F modes[] = {
-        [](auto, auto) { return 0x000000u; },      [](auto, auto) { return 0xFFFFFFu; },
-        [](auto, auto d) { return d; },            [](auto, auto d) { return ~d; },
-        [](auto p, auto) { return p; },            [](auto p, auto) { return ~p; },
-        [](auto p, auto d) { return p | ~d; },     [](auto p, auto d) { return p & ~d; },
-        [](auto p, auto d) { return ~p | d; },     [](auto p, auto d) { return ~p & d; },
-        [](auto p, auto d) { return p | d; },      [](auto p, auto d) { return ~(p | d); },
-        [](auto p, auto d) { return p & d; },      [](auto p, auto d) { return ~(p & d); },
-        [](auto p, auto d) { return p ^ d; },      [](auto p, auto d) { return ~(p ^ d); },
-    };
     for (int mode = 0; mode < 16; ++mode) {
         QImage image(8, 4, QImage::Format_RGB32);
         image.fill(QColor::fromRgb(page));
@@ -275,7 +264,7 @@ TEST(GdiCanvas, EveryPenModeCombinesPenAndPageBitByBit)
             c.moveTo(0, 1);
             c.lineTo(8, 1);
         }
-        EXPECT_EQ(image.pixel(3, 1) & 0xFFFFFF, modes[mode](pen, page) & 0xFFFFFF) << "mode " << mode;
+        EXPECT_EQ(image.pixel(3, 1) & 0xFFFFFF, testsupport::penModeMix(mode, pen, page)) << "mode " << mode;
         EXPECT_EQ(image.pixel(3, 2) & 0xFFFFFF, page) << "mode " << mode;
     }
 }

@@ -6,6 +6,7 @@
 #include "report/tests/PageInk.h"
 
 #include "ModalAnswerer.h"
+#include "PenModeMix.h"
 
 #include <QImage>
 #include <cmath>
@@ -233,16 +234,6 @@ TEST_F(CanvasReportTest, EveryPenModeAndHatchedBrushesOnThePage)
     const auto bgr = [](std::uint32_t rgb) {
         return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
     };
-    const std::function<std::uint32_t(std::uint32_t, std::uint32_t)> modes[] = {
-        [](auto, auto) { return 0u; },          [](auto, auto) { return ~0u; },
-        [](auto, auto d) { return d; },         [](auto, auto d) { return ~d; },
-        [](auto p, auto) { return p; },         [](auto p, auto) { return ~p; },
-        [](auto p, auto d) { return p | ~d; },  [](auto p, auto d) { return p & ~d; },
-        [](auto p, auto d) { return ~p | d; },  [](auto p, auto d) { return ~p & d; },
-        [](auto p, auto d) { return p | d; },   [](auto p, auto d) { return ~(p | d); },
-        [](auto p, auto d) { return p & d; },   [](auto p, auto d) { return ~(p & d); },
-        [](auto p, auto d) { return p ^ d; },   [](auto p, auto d) { return ~(p ^ d); },
-    };
     const QImage page = draw([&](TVeveviVevidev& r) {
         r.SetPen(bgr(band), psClear, 1, pmCopy);
         r.SetBrush(bgr(band), bsSolid, nullptr);
@@ -259,7 +250,8 @@ TEST_F(CanvasReportTest, EveryPenModeAndHatchedBrushesOnThePage)
         r.Rectangle(3, 2, 4, 3);
     });
     for (int mode = 0; mode < 16; ++mode)
-        EXPECT_EQ(page.pixel(10, 10 + 2 * mode) & 0xFFFFFF, modes[mode](pen, band) & 0xFFFFFF) << "mode " << mode;
+        EXPECT_EQ(page.pixel(10, 10 + 2 * mode) & 0xFFFFFF, testsupport::penModeMix(mode, pen, band))
+            << "mode " << mode;
     // Hatched: whole rows (or columns) of ink with paper between them.
     const auto rowInk = [&](int y) { return InkOf(page, {300, y, 100, 1}); };
     const auto columnInk = [&](int x) { return InkOf(page, {x, 200, 1, 100}); };
