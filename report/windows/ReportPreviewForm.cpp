@@ -1,6 +1,7 @@
 // The stock preview window: toolbar, zoom and page entries, keyboard scrolling and printing from the preview.
 #include "ReportPreviewForm.h"
 
+#include "PlacedWidgets.h"
 #include "PreviewScrollBox.h"
 #include "ReportGlyphs.h"
 #include "ReportSetupForm.h"
@@ -32,22 +33,6 @@ void safely(const std::function<void()>& action)
     } catch (const std::exception& failure) {
         foundation::MessageDlg(failure.what(), foundation::mkError, foundation::MessageButtons({foundation::mbOK}), 0);
     }
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* widget = new QLabel(text, parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* widget = new QLineEdit(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
 }
 
 } // namespace
@@ -85,11 +70,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
         connect(button, &QToolButton::clicked, this,
                 platform::guard([this, click = b.click] { safely([this, click] { (this->*click)(); }); }));
     }
-    label(panel2, "Label1", "Zoom %", {244, 13, 58, 16});
-    zoomEdit_ = edit(panel2, "ZoomEdit", {304, 9, 50, 23});
-    label(panel2, "Label2", "Page #", {366, 13, 58, 16});
-    pageEdit_ = edit(panel2, "PageEdit", {426, 9, 40, 23});
-    pageLabel_ = label(panel2, "PageLabel", "Page 1 of 1", {476, 13, 135, 16});
+    placed<QLabel>(panel2, "Label1", "Zoom %", {244, 13, 58, 16});
+    zoomEdit_ = placedEdit(panel2, "ZoomEdit", {304, 9, 50, 23});
+    placed<QLabel>(panel2, "Label2", "Page #", {366, 13, 58, 16});
+    pageEdit_ = placedEdit(panel2, "PageEdit", {426, 9, 40, 23});
+    pageLabel_ = placed<QLabel>(panel2, "PageLabel", "Page 1 of 1", {476, 13, 135, 16});
     connect(zoomEdit_, &QLineEdit::editingFinished, this,
             platform::guard([this] { safely([this] { ZoomEditExit(); }); }));
     connect(pageEdit_, &QLineEdit::editingFinished, this,

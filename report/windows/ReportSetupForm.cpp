@@ -1,6 +1,7 @@
 // The stock setup window: its controls, the rules of its show, and what OK applies.
 #include "ReportSetupForm.h"
 
+#include "PlacedWidgets.h"
 #include "ReportGlyphs.h"
 #include "report/ReportSystem.h"
 #include "report/device/PrintDevice.h"
@@ -23,23 +24,6 @@
 namespace report {
 
 namespace {
-
-template <typename Widget>
-Widget* make(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* widget = new Widget(text, parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* widget = new QLineEdit(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 // A count or page number the user typed: a whole number, blanks around it allowed.
 std::optional<int> wholeNumber(const QLineEdit& edit)
@@ -64,46 +48,46 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     setFont(QFont("Arial", 8));
     setFixedSize(287, 218);
 
-    auto* printerGB = make<QGroupBox>(this, "GroupBox1", "Selected Printer", {8, 4, 271, 44});
-    printerLabel_ = make<QLabel>(printerGB, "PrinterLabel", "(none)", {10, 20, 251, 16});
+    auto* printerGB = placed<QGroupBox>(this, "GroupBox1", "Selected Printer", {8, 4, 271, 44});
+    printerLabel_ = placed<QLabel>(printerGB, "PrinterLabel", "(none)", {10, 20, 251, 16});
 
-    destGB_ = make<QGroupBox>(this, "DestGB", "Report Destination", {8, 54, 161, 118});
-    printerRB_ = make<QRadioButton>(destGB_, "PrinterRB", "&Printer", {10, 18, 140, 20});
-    previewRB_ = make<QRadioButton>(destGB_, "PreviewRB", "Pre&view", {10, 40, 140, 20});
-    fileRB_ = make<QRadioButton>(destGB_, "FileRB", "&File", {10, 62, 140, 20});
-    fileNameED_ = edit(destGB_, "FileNameED", {10, 87, 115, 22});
+    destGB_ = placed<QGroupBox>(this, "DestGB", "Report Destination", {8, 54, 161, 118});
+    printerRB_ = placed<QRadioButton>(destGB_, "PrinterRB", "&Printer", {10, 18, 140, 20});
+    previewRB_ = placed<QRadioButton>(destGB_, "PreviewRB", "Pre&view", {10, 40, 140, 20});
+    fileRB_ = placed<QRadioButton>(destGB_, "FileRB", "&File", {10, 62, 140, 20});
+    fileNameED_ = placedEdit(destGB_, "FileNameED", {10, 87, 115, 22});
     fileNameSB_ = new QToolButton(destGB_);
     fileNameSB_->setObjectName("FileNameSB");
     fileNameSB_->setGeometry(129, 87, 22, 22);
     fileNameSB_->setIcon(ReportGlyph("Folder"));
     fileNameSB_->setToolTip("Choose the output file");
 
-    rangeGB_ = make<QGroupBox>(this, "RangeGB", "Print Range", {8, 54, 161, 118});
-    allRB_ = make<QRadioButton>(rangeGB_, "AllRB", "All", {10, 18, 140, 20});
-    selectionRB_ = make<QRadioButton>(rangeGB_, "SelectionRB", "Selection", {10, 40, 140, 20});
-    pagesRB_ = make<QRadioButton>(rangeGB_, "PagesRB", "Pages", {10, 62, 140, 20});
+    rangeGB_ = placed<QGroupBox>(this, "RangeGB", "Print Range", {8, 54, 161, 118});
+    allRB_ = placed<QRadioButton>(rangeGB_, "AllRB", "All", {10, 18, 140, 20});
+    selectionRB_ = placed<QRadioButton>(rangeGB_, "SelectionRB", "Selection", {10, 40, 140, 20});
+    pagesRB_ = placed<QRadioButton>(rangeGB_, "PagesRB", "Pages", {10, 62, 140, 20});
     allRB_->setChecked(true);
-    selectionLabel_ = make<QLabel>(rangeGB_, "SelectionLabel", "Selection", {10, 90, 52, 16});
-    selectionED_ = edit(rangeGB_, "SelectionED", {64, 87, 87, 22});
-    fromLabel_ = make<QLabel>(rangeGB_, "FromLabel", "From", {10, 90, 32, 16});
-    fromED_ = edit(rangeGB_, "FromED", {42, 87, 44, 22});
-    toLabel_ = make<QLabel>(rangeGB_, "ToLabel", "to", {91, 90, 14, 16});
-    toED_ = edit(rangeGB_, "ToED", {107, 87, 44, 22});
+    selectionLabel_ = placed<QLabel>(rangeGB_, "SelectionLabel", "Selection", {10, 90, 52, 16});
+    selectionED_ = placedEdit(rangeGB_, "SelectionED", {64, 87, 87, 22});
+    fromLabel_ = placed<QLabel>(rangeGB_, "FromLabel", "From", {10, 90, 32, 16});
+    fromED_ = placedEdit(rangeGB_, "FromED", {42, 87, 44, 22});
+    toLabel_ = placed<QLabel>(rangeGB_, "ToLabel", "to", {91, 90, 14, 16});
+    toED_ = placedEdit(rangeGB_, "ToED", {107, 87, 44, 22});
 
-    okBB_ = make<QPushButton>(this, "OKBB", "   OK   ", {8, 182, 85, 28});
+    okBB_ = placed<QPushButton>(this, "OKBB", "   OK   ", {8, 182, 85, 28});
     okBB_->setIcon(ReportGlyph("OK"));
     okBB_->setDefault(true);
-    cancelBB_ = make<QPushButton>(this, "CancelBB", "Cancel", {101, 182, 85, 28});
+    cancelBB_ = placed<QPushButton>(this, "CancelBB", "Cancel", {101, 182, 85, 28});
     cancelBB_->setIcon(ReportGlyph("Cancel"));
-    setupBB_ = make<QPushButton>(this, "SetupBB", "&Setup", {194, 182, 85, 28});
+    setupBB_ = placed<QPushButton>(this, "SetupBB", "&Setup", {194, 182, 85, 28});
     setupBB_->setIcon(ReportGlyph("Printer"));
 
-    auto* optionsGB = make<QGroupBox>(this, "GroupBox2", "Options", {176, 54, 103, 118});
-    copiesLabel_ = make<QLabel>(optionsGB, "CopiesLabel", "&Copies", {10, 24, 42, 16});
-    copiesED_ = edit(optionsGB, "CopiesED", {54, 21, 39, 22});
+    auto* optionsGB = placed<QGroupBox>(this, "GroupBox2", "Options", {176, 54, 103, 118});
+    copiesLabel_ = placed<QLabel>(optionsGB, "CopiesLabel", "&Copies", {10, 24, 42, 16});
+    copiesED_ = placedEdit(optionsGB, "CopiesED", {54, 21, 39, 22});
     copiesLabel_->setBuddy(copiesED_);
-    collateCK_ = make<QCheckBox>(optionsGB, "CollateCK", "C&ollate", {10, 53, 85, 20});
-    duplexCK_ = make<QCheckBox>(optionsGB, "DuplexCK", "&Duplex", {10, 77, 85, 20});
+    collateCK_ = placed<QCheckBox>(optionsGB, "CollateCK", "C&ollate", {10, 53, 85, 20});
+    duplexCK_ = placed<QCheckBox>(optionsGB, "DuplexCK", "&Duplex", {10, 77, 85, 20});
 
     saveDialog1_ = new QFileDialog(this, "Save As", {}, "All Files (*)");
     saveDialog1_->setObjectName("SaveDialog1");

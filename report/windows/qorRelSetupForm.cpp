@@ -1,6 +1,7 @@
 // The in-house print window: the page range or destination of a run, copies and options, and a new run after a change of printer or paper.
 #include "qorRelSetupForm.h"
 
+#include "PlacedWidgets.h"
 #include "ReportGlyphs.h"
 #include "UpDown.h"
 #include "WindowFailure.h"
@@ -51,14 +52,6 @@ QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y)
     l->move(x, y);
     l->adjustSize();
     return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
-    return e;
 }
 
 QRadioButton* radio(QWidget* parent, const char* name, const char* text, int x, int y)
@@ -127,11 +120,11 @@ void TfqorRelSetupForm::BuildRange()
     SelectionRB = radio(RangeGB, "SelectionRB", "Seleção", 76, 18);
     PagesRB = radio(RangeGB, "PagesRB", "Páginas", 154, 18);
     AllRB->setChecked(true);
-    SelectionED = edit(RangeGB, "SelectionED", QRect(10, 40, 220, 21));
+    SelectionED = placedEdit(RangeGB, "SelectionED", QRect(10, 40, 220, 21));
     FromLabel = label(RangeGB, "FromLabel", "de", 10, 44);
-    FromED = edit(RangeGB, "FromED", QRect(28, 40, 70, 21));
+    FromED = placedEdit(RangeGB, "FromED", QRect(28, 40, 70, 21));
     ToLabel = label(RangeGB, "ToLabel", "até", 108, 44);
-    ToED = edit(RangeGB, "ToED", QRect(130, 40, 70, 21));
+    ToED = placedEdit(RangeGB, "ToED", QRect(130, 40, 70, 21));
     auto* hint = new QLabel(
         QString::fromUtf8("Informe os números das páginas ou intervalos. Por exemplo: 1, 3, 5 ou de 5 até 12"), RangeGB);
     hint->setObjectName("Label2");
@@ -162,7 +155,7 @@ void TfqorRelSetupForm::BuildDestination()
     PrinterRB = radio(DestGB, "PrinterRB", "Impressora", 10, 20);
     PreviewRB = radio(DestGB, "PreviewRB", "Visualização", 10, 44);
     FileRB = radio(DestGB, "FileRB", "Arquivo", 10, 68);
-    FileNameED = edit(DestGB, "FileNameED", QRect(96, 67, 108, 21));
+    FileNameED = placedEdit(DestGB, "FileNameED", QRect(96, 67, 108, 21));
     FileNameSB = new QToolButton(DestGB);
     FileNameSB->setObjectName("FileNameSB");
     FileNameSB->setIcon(ReportGlyph("Folder"));
@@ -182,7 +175,7 @@ void TfqorRelSetupForm::BuildDestination()
 void TfqorRelSetupForm::BuildOptions()
 {
     CopiesLabel = label(this, "CopiesLabel", "Cópias:", 8, 150);
-    CopiesED = edit(this, "CopiesED", QRect(52, 146, 36, 21));
+    CopiesED = placedEdit(this, "CopiesED", QRect(52, 146, 36, 21));
     CopiesED->setText("1");
     CopiesLabel->setBuddy(CopiesED);
     CopiesED->installEventFilter(this);

@@ -4,6 +4,7 @@ set(_w ${CMAKE_CURRENT_LIST_DIR})
 add_library(report_windows STATIC
   ${_w}/PreviewScrollBox.h ${_w}/PreviewScrollBox.cpp
   ${_w}/ReportGlyphs.h ${_w}/ReportGlyphs.cpp
+  ${_w}/PlacedWidgets.h
   ${_w}/WindowFailure.h ${_w}/WindowFailure.cpp
   ${_w}/UpDown.h ${_w}/UpDown.cpp
   ${_w}/qorRelSetupForm.h ${_w}/qorRelSetupForm.cpp

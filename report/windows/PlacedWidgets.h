@@ -1,0 +1,29 @@
+// Child widgets of the report windows, each made at its fixed place with the object name tests find it by.
+#pragma once
+
+#include <QLineEdit>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace report {
+
+// A widget with a caption: a label, button, check box or group box.
+template <typename Widget>
+Widget* placed(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* widget = new Widget(text, parent);
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+inline QLineEdit* placedEdit(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* widget = new QLineEdit(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace report
