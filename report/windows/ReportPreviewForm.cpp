@@ -5,10 +5,10 @@
 #include "PreviewScrollBox.h"
 #include "ReportGlyphs.h"
 #include "ReportSetupForm.h"
+#include "WindowFailure.h"
 #include "report/ReportSystem.h"
 #include "report/stream/FilePreview.h"
 
-#include "foundation/qorDialogs.h"
 #include "platform/ExceptionHook.h"
 
 #include <QKeyEvent>
@@ -19,21 +19,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 namespace report {
 
 namespace {
-
-// The window boundary: an engine failure reaches the user as a message.
-void safely(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& failure) {
-        foundation::MessageDlg(failure.what(), foundation::mkError, foundation::MessageButtons({foundation::mbOK}), 0);
-    }
-}
 
 } // namespace
 
@@ -68,17 +57,15 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
     for (const auto& b : buttons) {
         QToolButton* button = AddButton(panel2, b.name, b.glyph, b.hint, b.x);
         connect(button, &QToolButton::clicked, this,
-                platform::guard([this, click = b.click] { safely([this, click] { (this->*click)(); }); }));
+                showingFailures([this, click = b.click] { (this->*click)(); }));
     }
     placed<QLabel>(panel2, "Label1", "Zoom %", {244, 13, 58, 16});
     zoomEdit_ = placedEdit(panel2, "ZoomEdit", {304, 9, 50, 23});
     placed<QLabel>(panel2, "Label2", "Page #", {366, 13, 58, 16});
     pageEdit_ = placedEdit(panel2, "PageEdit", {426, 9, 40, 23});
     pageLabel_ = placed<QLabel>(panel2, "PageLabel", "Page 1 of 1", {476, 13, 135, 16});
-    connect(zoomEdit_, &QLineEdit::editingFinished, this,
-            platform::guard([this] { safely([this] { ZoomEditExit(); }); }));
-    connect(pageEdit_, &QLineEdit::editingFinished, this,
-            platform::guard([this] { safely([this] { PageEditExit(); }); }));
+    connect(zoomEdit_, &QLineEdit::editingFinished, this, showingFailures([this] { ZoomEditExit(); }));
+    connect(pageEdit_, &QLineEdit::editingFinished, this, showingFailures([this] { PageEditExit(); }));
     zoomEdit_->installEventFilter(this);
     pageEdit_->installEventFilter(this);
 
@@ -125,7 +112,7 @@ void TReportPreviewForm::showEvent(QShowEvent* event)
     if (const QScreen* screen = this->screen(); screen != nullptr && !isMaximized())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
-    platform::runGuarded([this] { safely([this] { FormShow(); }); });
+    showingFailures([this] { FormShow(); })();
 }
 
 void TReportPreviewForm::FormShow()

@@ -3,11 +3,11 @@
 
 #include "PlacedWidgets.h"
 #include "ReportGlyphs.h"
+#include "WindowFailure.h"
 #include "report/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 
-#include "foundation/qorDialogs.h"
 #include "platform/ExceptionHook.h"
 
 #include <QCheckBox>
@@ -31,11 +31,6 @@ std::optional<int> wholeNumber(const QLineEdit& edit)
     bool ok = false;
     const int value = edit.text().trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-void showError(const std::string& message)
-{
-    foundation::MessageDlg(message, foundation::mkError, foundation::MessageButtons({foundation::mbOK}), 0);
 }
 
 } // namespace
@@ -293,7 +288,7 @@ bool TReportSetupForm::ApplyPageRange()
     if (pagesRB_->isChecked()) {
         const std::optional<int> from = wholeNumber(*fromED_), to = wholeNumber(*toED_);
         if (!from || !to) {
-            showError("Please enter the pages to print as whole numbers in From and To.");
+            ShowFailure("Please enter the pages to print as whole numbers in From and To.");
             (from ? toED_ : fromED_)->setFocus();
             return false;
         }

@@ -1,4 +1,4 @@
-// Handlers of the in-house report windows: a failure shown in the message window.
+// Handlers of the report windows: a failure shown in the message window.
 #include "WindowFailure.h"
 
 #include "foundation/qorDialogs.h"

@@ -1,4 +1,4 @@
-// Handlers of the in-house report windows: a failure is shown in the message window and the window stays as it is.
+// Handlers of the report windows: a failure is shown in the message window and the window stays as it is.
 #pragma once
 
 #include "platform/ExceptionHook.h"
