@@ -114,8 +114,7 @@ void TCanvasReport::MoveTo(double x, double y)
         GetCanvas().moveTo(at.x(), at.y());
         return;
     }
-    LastPenX = x + GetOriginX();
-    LastPenY = y + GetOriginY();
+    RememberPenPosition(x, y);
 }
 
 void TCanvasReport::LineTo(double x, double y)

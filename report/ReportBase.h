@@ -364,7 +364,7 @@ public:
     virtual void PrintBlock(const std::string& text, double x, double width);
     // Fills the rectangle, right and bottom edges included (user units).
     virtual void ShadeRect(double x1, double y1, double x2, double y2);
-    // User units; the outputs add the origin. MoveTo remembers LastPenX/Y; LineTo asks CheckPenPosition.
+    // User units; the outputs add the origin. MoveTo calls RememberPenPosition; LineTo asks CheckPenPosition.
     virtual void MoveTo(double x, double y);
     virtual void LineTo(double x, double y);
     // Drawing the document outputs also supply (the base raises "Abstract method called."): shapes in
@@ -438,6 +438,8 @@ public:
     const TReportBrush& GetBrush() const { return brush_; }
     void ApplyPen(const TReportPen& pen);
     void ApplyBrush(const TReportBrush& brush);
+    // Where the next line starts for line merging (user units, before the origin).
+    void RememberPenPosition(double x, double y);
     // True when line merging took the segment over: it must not be drawn now.
     bool CheckPenPosition(double x, double y);
     void DrawPendingLines();

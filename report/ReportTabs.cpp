@@ -236,6 +236,12 @@ void TBaseReport::ApplyBrush(const TReportBrush& brush)
     canvasBrush.hatch = canvasHatch(brush.Style);
 }
 
+void TBaseReport::RememberPenPosition(double x, double y)
+{
+    LastPenX = x + GetOriginX();
+    LastPenY = y + GetOriginY();
+}
+
 bool TBaseReport::CheckPenPosition(double x, double y)
 {
     const double px = x + GetOriginX();

@@ -291,8 +291,7 @@ void TRTFFiler::MoveTo(double x, double y)
         return;
     CurrentX = x;
     CurrentY = y;
-    LastPenX = x + GetOriginX();
-    LastPenY = y + GetOriginY();
+    RememberPenPosition(x, y);
 }
 
 // The two points are relative to the box the line spans, so a line that falls to the right

@@ -773,8 +773,7 @@ void TReportFiler::MoveTo(double x, double y)
     }
     penX_ = x;
     penY_ = y;
-    LastPenX = x + GetOriginX();
-    LastPenY = y + GetOriginY();
+    RememberPenPosition(x, y);
 }
 
 void TReportFiler::LineTo(double x, double y)

@@ -83,8 +83,7 @@ void TRecordingReport::MoveTo(double x, double y)
         return;
     penX_ = x;
     penY_ = y;
-    LastPenX = x + GetOriginX();
-    LastPenY = y + GetOriginY();
+    RememberPenPosition(x, y);
 }
 
 void TRecordingReport::LineTo(double x, double y)
