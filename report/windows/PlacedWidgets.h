@@ -18,6 +18,17 @@ Widget* placed(QWidget* parent, const char* name, const QString& text, const QRe
     return widget;
 }
 
+// A widget with a caption at a point, as large as its caption needs.
+template <typename Widget>
+Widget* fitted(QWidget* parent, const char* name, const QString& text, int x, int y)
+{
+    auto* widget = new Widget(text, parent);
+    widget->setObjectName(name);
+    widget->move(x, y);
+    widget->adjustSize();
+    return widget;
+}
+
 inline QLineEdit* placedEdit(QWidget* parent, const char* name, const QRect& geometry)
 {
     auto* widget = new QLineEdit(parent);

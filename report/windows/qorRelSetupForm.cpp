@@ -45,24 +45,6 @@ std::optional<int> countIn(const QLineEdit* edit)
     return ok && n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* r = new QRadioButton(QString::fromUtf8(text), parent);
-    r->setObjectName(name);
-    r->move(x, y);
-    r->adjustSize();
-    return r;
-}
-
 foundation::TqorButton* roundButton(QWidget* parent, const char* name, const char* caption, const QImage& glyph,
                                     int top)
 {
@@ -96,8 +78,8 @@ TfqorRelSetupForm::~TfqorRelSetupForm() = default;
 
 void TfqorRelSetupForm::BuildComponents()
 {
-    label(this, "Label1", "Impressora:", 8, 9);
-    PrinterLabel = label(this, "PrinterLabel", "(none)", 70, 9);
+    fitted<QLabel>(this, "Label1", "Impressora:", 8, 9);
+    PrinterLabel = fitted<QLabel>(this, "PrinterLabel", "(none)", 70, 9);
     PrinterLabel->setFixedWidth(ClientWidth - 78);
     BuildRange();
     BuildDestination();
@@ -113,17 +95,15 @@ void TfqorRelSetupForm::BuildComponents()
 
 void TfqorRelSetupForm::BuildRange()
 {
-    RangeGB = new QGroupBox(QString::fromUtf8(" Intervalo de Páginas "), this);
-    RangeGB->setObjectName("RangeGB");
-    RangeGB->setGeometry(8, 28, 240, 106);
-    AllRB = radio(RangeGB, "AllRB", "Todas", 10, 18);
-    SelectionRB = radio(RangeGB, "SelectionRB", "Seleção", 76, 18);
-    PagesRB = radio(RangeGB, "PagesRB", "Páginas", 154, 18);
+    RangeGB = placed<QGroupBox>(this, "RangeGB", " Intervalo de Páginas ", QRect(8, 28, 240, 106));
+    AllRB = fitted<QRadioButton>(RangeGB, "AllRB", "Todas", 10, 18);
+    SelectionRB = fitted<QRadioButton>(RangeGB, "SelectionRB", "Seleção", 76, 18);
+    PagesRB = fitted<QRadioButton>(RangeGB, "PagesRB", "Páginas", 154, 18);
     AllRB->setChecked(true);
     SelectionED = placedEdit(RangeGB, "SelectionED", QRect(10, 40, 220, 21));
-    FromLabel = label(RangeGB, "FromLabel", "de", 10, 44);
+    FromLabel = fitted<QLabel>(RangeGB, "FromLabel", "de", 10, 44);
     FromED = placedEdit(RangeGB, "FromED", QRect(28, 40, 70, 21));
-    ToLabel = label(RangeGB, "ToLabel", "até", 108, 44);
+    ToLabel = fitted<QLabel>(RangeGB, "ToLabel", "até", 108, 44);
     ToED = placedEdit(RangeGB, "ToED", QRect(130, 40, 70, 21));
     auto* hint = new QLabel(
         QString::fromUtf8("Informe os números das páginas ou intervalos. Por exemplo: 1, 3, 5 ou de 5 até 12"), RangeGB);
@@ -149,12 +129,10 @@ void TfqorRelSetupForm::BuildRange()
 
 void TfqorRelSetupForm::BuildDestination()
 {
-    DestGB = new QGroupBox(QString::fromUtf8("Destino do Relatório"), this);
-    DestGB->setObjectName("DestGB");
-    DestGB->setGeometry(RangeGB->geometry());
-    PrinterRB = radio(DestGB, "PrinterRB", "Impressora", 10, 20);
-    PreviewRB = radio(DestGB, "PreviewRB", "Visualização", 10, 44);
-    FileRB = radio(DestGB, "FileRB", "Arquivo", 10, 68);
+    DestGB = placed<QGroupBox>(this, "DestGB", "Destino do Relatório", RangeGB->geometry());
+    PrinterRB = fitted<QRadioButton>(DestGB, "PrinterRB", "Impressora", 10, 20);
+    PreviewRB = fitted<QRadioButton>(DestGB, "PreviewRB", "Visualização", 10, 44);
+    FileRB = fitted<QRadioButton>(DestGB, "FileRB", "Arquivo", 10, 68);
     FileNameED = placedEdit(DestGB, "FileNameED", QRect(96, 67, 108, 21));
     FileNameSB = new QToolButton(DestGB);
     FileNameSB->setObjectName("FileNameSB");
@@ -174,7 +152,7 @@ void TfqorRelSetupForm::BuildDestination()
 
 void TfqorRelSetupForm::BuildOptions()
 {
-    CopiesLabel = label(this, "CopiesLabel", "Cópias:", 8, 150);
+    CopiesLabel = fitted<QLabel>(this, "CopiesLabel", "Cópias:", 8, 150);
     CopiesED = placedEdit(this, "CopiesED", QRect(52, 146, 36, 21));
     CopiesED->setText("1");
     CopiesLabel->setBuddy(CopiesED);
@@ -183,17 +161,9 @@ void TfqorRelSetupForm::BuildOptions()
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(88, 146, 16, 21);
     UpDown1->OnStep = [this](int delta) { StepCopies(delta); };
-    GroupBox2 = new QGroupBox(QString::fromUtf8("Opções"), this);
-    GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setGeometry(112, 136, 136, 44);
-    CollateCK = new QCheckBox(QStringLiteral("C&ollate"), GroupBox2);
-    CollateCK->setObjectName("CollateCK");
-    CollateCK->move(8, 18);
-    CollateCK->adjustSize();
-    DuplexCK = new QCheckBox(QStringLiteral("&Duplex"), GroupBox2);
-    DuplexCK->setObjectName("DuplexCK");
-    DuplexCK->move(72, 18);
-    DuplexCK->adjustSize();
+    GroupBox2 = placed<QGroupBox>(this, "GroupBox2", "Opções", QRect(112, 136, 136, 44));
+    CollateCK = fitted<QCheckBox>(GroupBox2, "CollateCK", "C&ollate", 8, 18);
+    DuplexCK = fitted<QCheckBox>(GroupBox2, "DuplexCK", "&Duplex", 72, 18);
 }
 
 void TfqorRelSetupForm::BuildButtons()
