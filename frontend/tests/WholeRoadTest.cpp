@@ -171,15 +171,17 @@ protected:
     std::string form_;
 };
 
-// Starts the reception-server program on one of a few loopback addresses at the fixed port, with
-// these options besides; the address it listens on, or empty.
-std::string startReceptionServer(QProcess& process, const QStringList& options = {})
+// Starts the reception-server program on one of a few loopback addresses at the fixed port, keeping
+// what it receives in `received` (a folder of the test's, so a server the test kills leaves nothing
+// behind), with these options besides; the address it listens on, or empty.
+std::string startReceptionServer(QProcess& process, const fs::path& received, const QStringList& options = {})
 {
     const QString program = qEnvironmentVariable("TIRN_BIN_DIR") + "/reception-server";
     for (int host = 201; host < 211; ++host) {
         const std::string address = "127.0.0." + std::to_string(host);
         process.start(program, QStringList{"--listen", QString::fromStdString(address + ":" + std::to_string(kReceptionPort)),
-                                           "--protocol", QString::fromStdString("3=" + kProtocolNumber)}
+                                           "--protocol", QString::fromStdString("3=" + kProtocolNumber),
+                                           "--work-folder", QString::fromStdString(received.string())}
                                    + options);
         if (!process.waitForStarted(5000))
             return {};
@@ -201,7 +203,7 @@ std::string startReceptionServer(QProcess& process, const QStringList& options =
 TEST_F(WholeRoadTest, FormGoesToTheReceptionServerProgramAndComesBackProtocolled)
 {
     QProcess server;
-    const std::string address = startReceptionServer(server);
+    const std::string address = startReceptionServer(server, root_ / "recebidos");
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
 
     const QStringList questions = sendThroughTheWindow(address);
@@ -225,7 +227,7 @@ TEST_F(WholeRoadTest, TheReceiptIsPrintedToThePdfPrinter)
     // No printer queue of this machine is asked for: the "PDF" printer is the only one.
     qputenv("CUPS_SERVER", QByteArray::fromStdString((root_ / "no-cups.sock").string()));
     QProcess server;
-    const std::string address = startReceptionServer(server);
+    const std::string address = startReceptionServer(server, root_ / "recebidos");
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
     const std::string receipt = client::testing::ReceiptArtifact("whole-road");
 
@@ -333,7 +335,7 @@ protected:
     // enough (small packets, a pause before each reply) for that to be mid-transfer.
     std::string startServerThatActsMidTransfer(QProcess& server, const std::function<void()>& act)
     {
-        const std::string address = startReceptionServer(server, {"--block-size", "256", "--delay", "20"});
+        const std::string address = startReceptionServer(server, root_ / "recebidos", {"--block-size", "256", "--delay", "20"});
         QObject::connect(&server, &QProcess::readyReadStandardOutput, &server, [&server, act, acted = false]() mutable {
             if (!acted && server.readAllStandardOutput().contains("SendDataPacket")) {
                 acted = true;
@@ -435,7 +437,7 @@ TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
             fs::copy_file(diskette_ / "FORM.TXT", fs::path(full) / "FORM.TXT");
             qputenv("BREVANE_DRIVES", QByteArray::fromStdString(std::string("A=") + full + "/:removable"));
             QProcess server;
-            const std::string address = startReceptionServer(server);
+            const std::string address = startReceptionServer(server, root_ / "recebidos");
             ASSERT_FALSE(address.empty()) << "the reception server did not start";
             expectTheSentPackageKept(send(address, missingServerList(), {"btn_OK", "btn_OK"}));
             expectTheFormAloneAsItWas(full);
