@@ -116,25 +116,6 @@ void addField(std::vector<Message>& messages, const std::string& text, int line)
     message.fields.push_back(std::move(field));
 }
 
-// The masked field of a message as the block holds it: where it starts and how long it is
-// there (nothing when no dotted address text is there).
-struct MaskedPlace {
-    std::size_t field = 0;
-    std::size_t at = 0;
-    std::optional<std::size_t> size;
-};
-
-std::optional<MaskedPlace> maskedPlace(const Message& message, const Bytes& block)
-{
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < message.fields.size(); ++i) {
-        if (message.fields[i].masked)
-            return MaskedPlace{i, at, addressTextSize(block, at)};
-        at += message.fields[i].bytes.size();
-    }
-    return std::nullopt;
-}
-
 std::string differs(const Message& message, const Field& field, std::size_t at, const Bytes& expected,
                     const Bytes& block)
 {
@@ -185,32 +166,31 @@ std::vector<Message> ReadTranscript(const std::filesystem::path& file)
 
 std::string CompareBlock(const Message& message, const Bytes& block)
 {
-    const std::optional<MaskedPlace> masked = maskedPlace(message, block);
+    // The length is checked last: when a field differs, the field says more than the length.
     std::ptrdiff_t growth = 0;
-    if (masked) {
-        const Field& field = message.fields[masked->field];
-        if (!masked->size)
-            return differs(message, field, masked->at, field.bytes, block) + " (no dotted address text there)";
-        growth = static_cast<std::ptrdiff_t>(*masked->size) - static_cast<std::ptrdiff_t>(field.bytes.size());
-    }
     std::size_t at = 0;
     for (std::size_t i = 0; i < message.fields.size(); ++i) {
         const Field& field = message.fields[i];
-        if (masked && i == masked->field) {
-            at += *masked->size;
+        if (field.masked) {
+            const std::optional<std::size_t> size = addressTextSize(block, at);
+            if (!size)
+                return differs(message, field, at, field.bytes, block) + " (no dotted address text there)";
+            growth = static_cast<std::ptrdiff_t>(*size) - static_cast<std::ptrdiff_t>(field.bytes.size());
+            at += *size;
             continue;
         }
-        Bytes expected = field.bytes;
-        if (i == LengthField) {
-            const auto length = static_cast<std::uint32_t>(LittleEndianWord(expected.data()) + growth);
-            expected = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                        static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
-        }
         const auto from = block.begin() + static_cast<std::ptrdiff_t>(std::min(at, block.size()));
-        if (at + expected.size() > block.size() || !std::equal(expected.begin(), expected.end(), from))
-            return differs(message, field, at, expected, block);
-        at += expected.size();
+        const bool equal = at + field.bytes.size() <= block.size() && std::equal(field.bytes.begin(), field.bytes.end(), from);
+        if (!equal && i != LengthField)
+            return differs(message, field, at, field.bytes, block);
+        at += field.bytes.size();
     }
+    const Field& lengthField = message.fields[LengthField];
+    const auto length = static_cast<std::uint32_t>(LittleEndianWord(lengthField.bytes.data()) + growth);
+    const Bytes expected = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                            static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    if (block.size() < HeaderSize || !std::equal(expected.begin(), expected.end(), block.begin() + SignatureSize))
+        return differs(message, lengthField, SignatureSize, expected, block);
     if (at != block.size())
         return "message \"" + message.name + "\" (line " + std::to_string(message.line) + "): "
                + std::to_string(block.size() - at) + " bytes after the last field, at offset " + offset(at) + ": "
