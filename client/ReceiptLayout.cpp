@@ -29,10 +29,11 @@ constexpr const char* Paragraph =
 // The receipt's own measures, in centimetres.
 constexpr double LogoWidth = 5.9;
 constexpr double LogoHeight = 2.3;
-constexpr double BodyBelowBuiltInLogo = 5.5;
+constexpr double BodyBelowStretchedLogo = 5.5;
 constexpr double BodyBelowLogo = 2.2;
 constexpr double CentimetresPerInch = 2.54;
-// A bitmap file's pixels are laid out at the screen's resolution, for its size and the body below it alike.
+// A logo at its own size is laid out at the screen's resolution, for its size and the body below it
+// alike, never at the printer's: the same logo must not shrink on a finer printer.
 constexpr double LogoPixelsPerInch = 96;
 constexpr int TabMargin = 5; // hundredths of an inch
 constexpr int RowShade = 10;
@@ -184,14 +185,17 @@ void ReceiptLayout::SetReceiptMargins(TBaseReport& engine, double left, double r
 
 // ---- page header: logo and title ----
 
+// The bitmap follows the word after the first blank, whatever its case; the drawing follows the
+// whole name, case and all: a name holding "Tirn" fills the agency's box, any other its own size.
 ReceiptLayout::Logo ReceiptLayout::ChooseLogo() const
 {
+    const bool stretched = state_.institutionName.find("Tirn") != std::string::npos;
     const std::string word = institutionWord(state_.institutionName);
     if (QString::fromStdString(word).toUpper() == QStringLiteral("TIRN"))
-        return {ReceiptLogoBitmap(), true};
+        return {ReceiptLogoBitmap(), stretched};
     const std::string file =
         state_.institutionLogo.empty() ? libraryFolder() + "logoRecibo" + word + ".bmp" : state_.institutionLogo;
-    return {loadLogoFile(file), false};
+    return {loadLogoFile(file), stretched};
 }
 
 void ReceiptLayout::rptReciboPrintHeader(TReportComponent& sender)
@@ -201,9 +205,9 @@ void ReceiptLayout::rptReciboPrintHeader(TReportComponent& sender)
     const double left = engine.GetMarginLeft();
     const double top = engine.GetMarginTop();
     const Logo logo = ChooseLogo();
-    if (logo.builtIn) {
+    if (!logo.bitmap.isNull() && logo.stretched) {
         engine.PrintBitmapRect(left, top, left + LogoWidth, top + LogoHeight, logo.bitmap);
-        engine.SetYPos(top + BodyBelowBuiltInLogo);
+        engine.SetYPos(top + BodyBelowStretchedLogo);
     } else if (!logo.bitmap.isNull()) {
         const double width = logo.bitmap.width() / LogoPixelsPerInch * CentimetresPerInch;
         const double height = logo.bitmap.height() / LogoPixelsPerInch * CentimetresPerInch;

@@ -48,7 +48,8 @@ public:
 private:
     struct Logo {
         QImage bitmap;
-        bool builtIn = false;
+        // Drawn into the agency's fixed box instead of at its own size.
+        bool stretched = false;
     };
     Logo ChooseLogo() const;
     platform::Variant ProtocolElement(int element) const;

@@ -114,13 +114,23 @@ TEST(ReceiptLayoutPdf, EveryTextAtItsPlace)
         int emptyFooterLine; // 0: none
         double titleBaseline;
         int pages;
-        int logoPpi; // 0: no logo
+        int logoPpi; // 0: no logo; -1: the 192 x 96 logo file stretched into 5.9 x 2.3 cm
     };
     const Case cases[] = {
         {"agency", "o Tirn", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "Envie os anexos pelo correio.", 0,
          1.2 + 5.5, 1, 192},
-        // The built-in logo is chosen whatever the case of the name, and then drawn at its own size.
-        {"agency in capitals", "o TIRN", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, 1.2 + 5.5, 1, 192},
+        // The word picks the built-in logo whatever its case; only a name holding "Tirn" as written
+        // stretches it into 5.9 x 2.3 cm, any other prints it at its own size: 446 x 174 pixels at
+        // 96 per inch, 4.60 cm high, the body 2.2 cm below it.
+        {"agency in capitals", "o TIRN", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0,
+         1.2 + 174 / 96.0 * 2.54 + 2.2, 1, 96},
+        {"agency in small letters", "x tirn", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0,
+         1.2 + 174 / 96.0 * 2.54 + 2.2, 1, 96},
+        // A name holding "Tirn" whose word is another: its own logo file (192 x 96 pixels), stretched.
+        {"name holding Tirn", "X Tirnado", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, 1.2 + 5.5, 1,
+         -1},
+        // No name: the word is empty and "logoRecibo.bmp" is not there.
+        {"no name", "", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, -1, 1, 0},
         // A name without a blank is its own word; its logo file lies beside the library, 1 inch high.
         {"institution logo", "FAPEX", "05/03/1999 14:07:31", "05/03/1999", "14:07:31", "", 0, 1.2 + 2.54 + 2.2, 1,
          96},
@@ -136,6 +146,7 @@ TEST(ReceiptLayoutPdf, EveryTextAtItsPlace)
          192},
     };
     LogoFile fapex("logoReciboFAPEX.bmp");
+    LogoFile tirnado("logoReciboTirnado.bmp");
     LogoFile damaged("logoReciboFundação Danificada.bmp");
     // Logo files are found beside the library wherever the program runs.
     testsupport::TestFolder elsewhere;
@@ -165,9 +176,11 @@ TEST(ReceiptLayoutPdf, EveryTextAtItsPlace)
 
         const auto images = client::testing::PdfImages(pdf);
         ASSERT_EQ(images.size(), c.logoPpi ? static_cast<std::size_t>(c.pages) : 0u);
+        const double xPpi = c.logoPpi >= 0 ? c.logoPpi : 192 / (5.9 / 2.54);
+        const double yPpi = c.logoPpi >= 0 ? c.logoPpi : 96 / (2.3 / 2.54);
         for (const auto& image : images) {
-            EXPECT_NEAR(image.xPpi, c.logoPpi, 1) << "logo width";
-            EXPECT_NEAR(image.yPpi, c.logoPpi, 1) << "logo height";
+            EXPECT_NEAR(image.xPpi, xPpi, 1) << "logo width";
+            EXPECT_NEAR(image.yPpi, yPpi, 1) << "logo height";
         }
     }
     QDir::setCurrent(home);
