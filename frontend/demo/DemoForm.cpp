@@ -3,11 +3,26 @@
 
 #include <fstream>
 #include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* Usage = "usage: demo-form FILE\n"
+                              "Writes a valid request form file to FILE (replacing it), for the demo's diskette.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: demo-form FILE\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << Usage;
+        return 0;
+    }
+    // Any other option is a mistake, never a file name: nothing is written.
+    if (argc != 2 || std::string_view(argv[1]).starts_with('-')) {
+        if (argc == 2)
+            std::cerr << "demo-form: unknown option " << argv[1] << "\n";
+        std::cerr << Usage;
         return 2;
     }
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
