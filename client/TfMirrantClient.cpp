@@ -391,6 +391,8 @@ void TfMirrantClient::ApplicationException(std::exception_ptr error)
         message(foundation::mkError, platform::exceptionMessage(error));
         return;
     }
+    // A road still at result 0 (the receive road until its transfer returns) would otherwise drop
+    // its failure and end as if it had succeeded; outside a road there is nothing to report.
     if (ResultCode == 0 && !roadRunning_)
         return;
     ResultCode = MIRRANT_UNEXPECTED_FAILURE;

@@ -50,6 +50,8 @@ void reportCurrentException()
         else
             std::fprintf(stderr, "%s\n", exceptionMessage(error).c_str());
     } catch (...) {
+        // A hook that fails itself (its message window, say) must not carry the failure on into
+        // the event loop: Qt ends the program on an exception that leaves an event handler.
     }
 }
 
