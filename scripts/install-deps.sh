@@ -12,6 +12,7 @@ packages=(
   lhasa liblhasa-dev python3-pyftpdlib libgif-dev unrtf
   libreoffice-writer-nogui tidy chromium
   dosfstools fusefat gzip imagemagick
+  pulseaudio pulseaudio-utils
 )
 
 missing=()
