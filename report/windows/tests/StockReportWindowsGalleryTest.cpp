@@ -81,13 +81,17 @@ TEST_F(StockReportWindowsGallery, EveryWindow)
     rs.SystemSetups.exclude(ssAllowSetup);
     rs.DefaultDest = rdPrinter;
     rs.SystemOptions.include(soUseFiler);
-    onPage = [](int page) {
+    bool statusShown = false;
+    onPage = [&statusShown](int page) {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (page == 2 && w->objectName() == "ReportStatusForm" && w->isVisible())
+            if (page == 2 && w->objectName() == "ReportStatusForm" && w->isVisible()) {
+                statusShown = true;
                 snapshot(w, "report-status");
+            }
     };
     rs.Execute();
     onPage = nullptr;
+    EXPECT_TRUE(statusShown) << "no status window while the second page was generated";
 
     // The preview, and the page-range setup of a print from it.
     rs.DefaultDest = rdPreview;
