@@ -99,7 +99,9 @@ TEST_F(Rot02, FindsEachDamagedChecksum)
          "Erro em segmento de controle! [" + hex(damagedChain) + "]<>[" + secondHex + "] Antes do @SEGMENTO 3"},
         {"segment checksum", changed(valid, second, "0BADF00D"), "0004",
          "Erro em segmento de controle! [" + secondHex + "]<>[0BADF00D] Antes do @SEGMENTO 3"},
-        {"segment in lower case", changed(valid, caseSensitive, lowered(valid.lines[caseSensitive])), "0004", ""},
+        {"segment in lower case", changed(valid, caseSensitive, lowered(valid.lines[caseSensitive])), "0004",
+         "Erro em segmento de controle! [" + valid.lines[caseSensitive] + "]<>[" + lowered(valid.lines[caseSensitive])
+             + "] Antes do " + valid.lines[caseSensitive + 1]},
         {"whole file", changed(valid, valid.wholeChecksumLine, "0BADF00D"), "0002",
          "Problema com a validacao geral!"},
         {"line after the whole-file checksum", withExtraLine(valid), "0002", "Problema com a validacao geral!"},
@@ -112,9 +114,7 @@ TEST_F(Rot02, FindsEachDamagedChecksum)
         SCOPED_TRACE(c.what);
         const Rot02Outcome outcome = verify(c.form);
         EXPECT_EQ(outcome.code, c.code);
-        if (!c.message.empty()) {
-            EXPECT_EQ(outcome.message, c.message);
-        }
+        EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(outcome.result, c.code.empty() ? 1 : 0);
         EXPECT_TRUE(outcome.buffersIntact);
     }
