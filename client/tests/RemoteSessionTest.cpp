@@ -78,7 +78,14 @@ TEST(RemoteSessionTest, MalformedRepliesAreFaultsThatCloseTheSocket)
     const std::uint32_t deepLength = static_cast<std::uint32_t>(deep.size() - 8);
     std::memcpy(deep.data() + 4, &deepLength, 4);
 
-    const std::vector<std::pair<const char*, Bytes>> cases{
+    // A fault inside the reply leaves the stream at an unknown point and closes the socket; a
+    // whole, well-formed reply whose result cannot be used leaves the stream in step and keeps it.
+    struct Case {
+        const char* name;
+        Bytes reply;
+        bool closes = true;
+    };
+    const std::vector<Case> cases{
         {"bad signature", WireWriter(0xDC02).int32Value(0).value(Variant(true)).take()},
         {"request signature", WireWriter(wire::requestSignature(wire::actInvoke)).int32Value(0).take()},
         {"reply to another action", WireWriter(wire::replySignature(wire::actCreateObject)).int32Value(1).take()},
@@ -93,9 +100,10 @@ TEST(RemoteSessionTest, MalformedRepliesAreFaultsThatCloseTheSocket)
         {"bytes left over", invokeReply([](WireWriter& w) { w.int32Value(0).value(Variant(true)).word(0); })},
         {"result missing", invokeReply([](WireWriter& w) { w.int32Value(0); })},
         {"failed code with more after it", invokeReply([](WireWriter& w) { w.int32Value(5).int32Value(1); })},
-        {"result of the wrong kind", invokeReply([](WireWriter& w) { w.int32Value(0).value(Variant::byteArray(1, {})); })},
+        {"result of the wrong kind", invokeReply([](WireWriter& w) { w.int32Value(0).value(Variant::byteArray(1, {})); }),
+         false},
     };
-    for (const auto& [name, reply] : cases) {
+    for (const auto& [name, reply, closes] : cases) {
         SCOPED_TRACE(name);
         RawPeer peer([&reply = reply](platform::TcpSocket& socket) {
             RawPeer::acceptObjectAndName(socket, 7);
@@ -107,9 +115,7 @@ TEST(RemoteSessionTest, MalformedRepliesAreFaultsThatCloseTheSocket)
         session.open("127.0.0.1", peer.port(), wire::ServerClassId, wire::ServerName, ShortTimeouts);
         client::MirrantServer remote(session);
         EXPECT_THROW(remote.ValidFile(0), client::ETransportError);
-        if (std::string(name) != "result of the wrong kind") {
-            EXPECT_FALSE(session.isOpen());
-        }
+        EXPECT_EQ(session.isOpen(), !closes);
         session.close();
     }
 }
