@@ -233,17 +233,21 @@ TEST(ArchiverHeader, ExceptionMessages)
 
 TEST(ArchiverExpand, ZeroByteEntriesAreNeverLost)
 {
-    const std::string rows[] = {
-        header("NON", 2) + storedEntry("a", "xy") + storedEntry("b", ""),            // last one empty
-        header("NON", 0) + storedEntry("a", "") + storedEntry("b", ""),              // all empty
-        header("NON", 2) + storedEntry("a", "") + storedEntry("b", "xy") + storedEntry("c", ""),
+    const struct {
+        const char* what;
+        std::string archive;
+        std::vector<std::string> written;
+    } rows[] = {
+        {"last one empty", header("NON", 2) + storedEntry("a", "xy") + storedEntry("b", ""), {"a", "b"}},
+        {"all empty", header("NON", 0) + storedEntry("a", "") + storedEntry("b", ""), {"a", "b"}},
+        {"empty around data", header("NON", 2) + storedEntry("a", "") + storedEntry("b", "xy") + storedEntry("c", ""),
+         {"a", "b", "c"}},
     };
-    for (const std::string& archive : rows) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
         TArchiver archiver;
         MemorySink sink;
-        const auto names = expandAll(archive, sink, archiver);
-        EXPECT_GE(names.size(), 2u);
-        EXPECT_EQ(names.back(), names.size() == 2 ? "b" : "c");
+        EXPECT_EQ(expandAll(row.archive, sink, archiver), row.written);
     }
 }
 
