@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
@@ -125,14 +126,22 @@ TEST_F(HelpTest, HelpAskedFromAModalWindowIsUsableBesideItAndOutlivesIt)
     QDialog modal;
     QPointer<platform::HelpWindow> help;
     QTimer::singleShot(0, &modal, [&] {
+        // A failed assertion leaves this function early: the modal window ends all the same.
+        const auto done = qScopeGuard([&] { modal.accept(); });
         ASSERT_TRUE(platform::shell().showHelp(document_, "mensagens"));
         help = platform::HelpWindow::Current();
         ASSERT_TRUE(help);
         // A window outside the modal one would take no input while it is open.
         EXPECT_EQ(help->parentWidget(), &modal);
-        modal.accept();
+    });
+    // Whatever keeps the modal window from its answer fails the test instead of hanging it.
+    bool late = false;
+    QTimer::singleShot(std::chrono::seconds(20), &modal, [&] {
+        late = true;
+        modal.reject();
     });
     modal.exec();
+    ASSERT_FALSE(late) << "the modal window was never answered";
     QCoreApplication::processEvents();
     ASSERT_TRUE(help) << "the help closed with the window that asked for it";
     EXPECT_TRUE(help->isVisible());
