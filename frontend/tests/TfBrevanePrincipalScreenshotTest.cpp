@@ -2,11 +2,12 @@
 #include "frontend/TfBrevanePrincipal.h"
 
 #include "DriveFixture.h"
-#include "TestWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,14 +22,14 @@ TEST_F(TfBrevanePrincipalScreenshot, MainWindowWithAnApplicant)
     ASSERT_FALSE(artifacts.isEmpty());
     TfBrevanePrincipal window(BrevaneFolders{programFolder, workFolder}, *client);
     window.show();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::map<QString, QString> texts = {{"sttNomeSolicitante", "José Araújo da Silva"},
                                               {"sttIDSolicitante", "12345678901"},
                                               {"sttFormulario", "Solicitação de Bolsa de Doutorado (101)"}};
     for (const auto& [name, text] : texts)
         window.findChild<QLabel*>(name)->setText(text);
     window.setStatus("Verificando disquete. Aguarde...");
-    testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    QCoreApplication::sendPostedEvents();
 
     QDir().mkpath(artifacts);
     const QPixmap picture = window.grab();

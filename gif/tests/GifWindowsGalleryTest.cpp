@@ -5,9 +5,8 @@
 #include "gif/GifProgressForm.h"
 #include "gif/GifWarningForm.h"
 
-#include "TestWait.h"
-
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +28,7 @@ void look(QWidget& window, const QString& file)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    QCoreApplication::sendPostedEvents();
     const QRect inside = window.rect();
     std::vector<QWidget*> shown;
     for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

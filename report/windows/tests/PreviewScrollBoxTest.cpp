@@ -7,6 +7,7 @@
 #include "report/tests/PageInk.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <climits>
@@ -55,10 +56,10 @@ protected:
     int dpi() const { return box.Metrics().PixelsPerInch; }
     int margin() const { return static_cast<int>(std::lround(dpi() * 8.5 * 5 / 100)); }
 
-    // What the viewport shows on screen.
+    // What the viewport shows on screen, once the layouts and repaints the last change asked for are done.
     QImage screen()
     {
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         return box.viewport()->grab().toImage();
     }
 
@@ -141,11 +142,11 @@ TEST_F(PreviewScrollBoxTest, FitsMadeFromItsMeasuresShowWithoutScrolling)
     preview.SetShadowDepth(6); // the fits leave room for the shadow too
     preview.Start();
     preview.SetZoomFactor(-1);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(box.verticalScrollBar()->maximum(), 0);
     preview.SetZoomFactor(-2);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(box.verticalScrollBar()->maximum(), 0);
     // The corner the shadow leaves open has the scroll area's colour.
