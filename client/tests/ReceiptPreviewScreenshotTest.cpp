@@ -27,8 +27,10 @@ constexpr double PageHeight = 29.7;
 constexpr double LogoLeft = 2.5, LogoTop = 1.2, LogoRight = 2.5 + 5.9, LogoBottom = 1.2 + 2.3;
 constexpr double TitleTop = 1.2 + 5.5;
 constexpr double TitleCentre = 2.5 + (PageWidth - 2.5 - 1.5) / 2;
-// Looks stay this far inside the page, clear of the line the preview draws around it.
+// Looks stay this far inside the page, clear of the line the preview draws around it, and left of
+// `Right`, past the title's end, so a zoom that shows less than the page's width still shows them.
 constexpr double Edge = 0.5;
+constexpr double Right = 16.0;
 
 // The colours the built-in logo is drawn in.
 const QColor LogoBlue(0, 51, 153);
@@ -141,17 +143,17 @@ TEST(ReceiptPreviewScreenshot, TheReceiptAsTheApplicantSeesIt)
 
     EXPECT_NEAR(double(page.width()) / page.height(), PageWidth / PageHeight, 0.01) << "not an A4 portrait page";
     const ShownPage shown(picture, page, visible);
-    ASSERT_TRUE(shown.wholeInView(Edge, Edge, PageWidth - Edge, TitleTop + 0.6)) << "the page's header is out of view";
+    ASSERT_TRUE(shown.wholeInView(Edge, Edge, Right, TitleTop + 0.6)) << "the page's header is out of view";
     const QRect logo = shown.area(LogoLeft, LogoTop, LogoRight, LogoBottom);
     EXPECT_GT(shown.count(logo, LogoBlue), logo.width() * logo.height() / 10) << "no logo at the margins";
     EXPECT_GT(shown.count(logo, LogoGold), logo.width() * logo.height() / 100) << "no logo at the margins";
     // Nothing else of the logo's colour in the header's band, and the page is white between logo and title.
-    EXPECT_EQ(shown.count(shown.area(LogoRight + 0.2, Edge, PageWidth - Edge, TitleTop - 0.5), LogoBlue), 0);
-    const QRect gap = shown.area(Edge, LogoBottom + 0.2, PageWidth - Edge, TitleTop - 0.5);
+    EXPECT_EQ(shown.count(shown.area(LogoRight + 0.2, Edge, Right, TitleTop - 0.5), LogoBlue), 0);
+    const QRect gap = shown.area(Edge, LogoBottom + 0.2, Right, TitleTop - 0.5);
     EXPECT_EQ(shown.count(gap, ink), 0) << "ink between the logo and the title";
     EXPECT_GT(gap.height(), 0);
 
-    const QRect title = shown.inkBounds(shown.area(Edge, TitleTop - 0.5, PageWidth - Edge, TitleTop + 0.6));
+    const QRect title = shown.inkBounds(shown.area(Edge, TitleTop - 0.5, Right, TitleTop + 0.6));
     ASSERT_FALSE(title.isEmpty()) << "no title";
     EXPECT_NEAR((shown.cmX(title.left()) + shown.cmX(title.right() + 1)) / 2, TitleCentre, 0.2) << "title not centred";
     EXPECT_GT(shown.cmX(title.right() + 1) - shown.cmX(title.left()), 5.0) << "title too short to be whole";
