@@ -53,6 +53,21 @@ std::optional<double> zoomIn(QString text)
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+bool isScrollKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 TfqorRelPreviewForm::TfqorRelPreviewForm(QWidget* owner, TReportSystem& system)
@@ -84,9 +99,10 @@ void TfqorRelPreviewForm::BuildComponents()
     QPalette grey = ScrollBox1->viewport()->palette();
     grey.setColor(ScrollBox1->viewport()->backgroundRole(), QColor(0x80, 0x80, 0x80));
     ScrollBox1->viewport()->setPalette(grey);
-    // As in the keyboard table's design, the page area never takes the focus: the keys go to the
-    // page and zoom boxes or to the window, where the table handles them.
-    ScrollBox1->setFocusPolicy(Qt::NoFocus);
+    // A click on the page takes the focus, so leaving a box by the mouse applies what was typed
+    // there and later keys reach the keyboard table instead of the box.
+    ScrollBox1->setFocusPolicy(Qt::ClickFocus);
+    ScrollBox1->installEventFilter(this);
     column->addWidget(ScrollBox1, 1);
     BuildStatusBar();
     column->addWidget(sbaStatus);
@@ -272,9 +288,14 @@ void TfqorRelPreviewForm::SBZoomPageClick()
     FilePreview1->SetZoomFactor(FilePreview1->ZoomPageFactor());
 }
 
+QString TfqorRelPreviewForm::ZoomText() const
+{
+    return QString::number(std::lround(FilePreview1->GetZoomFactor())) + " %";
+}
+
 void TfqorRelPreviewForm::FilePreview1ZoomChange()
 {
-    ZoomEdit->setEditText(QString::number(std::lround(FilePreview1->GetZoomFactor())) + " %");
+    ZoomEdit->setEditText(ZoomText());
     if (FilePreview1->Showing())
         FilePreview1->RedrawPage();
 }
@@ -288,14 +309,19 @@ void TfqorRelPreviewForm::ZoomEditEnter()
 void TfqorRelPreviewForm::ZoomEditPick(int index)
 {
     ZoomIndex = index;
-    ZoomEditExit();
+    ApplyZoomEntry(ZoomEdit->itemText(index));
 }
 
+// Enter, or the box left: a box that still reads the page's zoom has nothing to apply, so only
+// visiting it never nudges a fitted zoom to its rounded percentage.
 void TfqorRelPreviewForm::ZoomEditExit()
 {
-    if (!FilePreview1->Showing())
-        return;
-    const QString text = ZoomEdit->currentText();
+    if (FilePreview1->Showing() && ZoomEdit->currentText() != ZoomText())
+        ApplyZoomEntry(ZoomEdit->currentText());
+}
+
+void TfqorRelPreviewForm::ApplyZoomEntry(const QString& text)
+{
     if (text == QString::fromUtf8(ZoomItems[PageWidthItem]))
         return SBZoomPageWidthClick();
     if (text == QString::fromUtf8(ZoomItems[WholePageItem]))
@@ -305,7 +331,7 @@ void TfqorRelPreviewForm::ZoomEditExit()
     if (zoom && *zoom != FilePreview1->GetZoomFactor())
         FilePreview1->SetZoomFactor(*zoom);
     else
-        FilePreview1ZoomChange(); // the box shows the zoom there is again
+        ZoomEdit->setEditText(ZoomText()); // what is no zoom gives way to the zoom there is
 }
 
 // ---- pages ----
@@ -381,7 +407,9 @@ bool TfqorRelPreviewForm::eventFilter(QObject* watched, QEvent* event)
         if (handled)
             return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == ZoomEdit->lineEdit()) {
+        // The box's keys reach the box itself, which hands them on to its line without asking
+        // filters again: Enter is taken here, before the box treats it as a pick of an item.
+        if (enter && zoomBox) {
             showingFailures([this] { ZoomEditExit(); })();
             return true;
         }
@@ -389,6 +417,9 @@ bool TfqorRelPreviewForm::eventFilter(QObject* watched, QEvent* event)
             showingFailures([this] { PageEditExit(); })();
             return true;
         }
+        // A move the table leaves alone does nothing on the page either.
+        if (watched == ScrollBox1 && isScrollKey(key->key()))
+            return true;
         break;
     }
     case QEvent::FocusIn:
@@ -399,7 +430,7 @@ bool TfqorRelPreviewForm::eventFilter(QObject* watched, QEvent* event)
         // Opening the box's list moves the focus into the list; that is no leaving.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             break;
-        if (watched == ZoomEdit->lineEdit())
+        if (zoomBox)
             showingFailures([this] { ZoomEditExit(); })();
         else if (watched == PageEdit)
             showingFailures([this] { PageEditExit(); })();

@@ -14,6 +14,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QString;
 class QStatusBar;
 class QToolButton;
 
@@ -89,6 +90,9 @@ private:
     void ZoomEditEnter();
     void ZoomEditPick(int index);
     void ZoomEditExit();
+    void ApplyZoomEntry(const QString& text);
+    // The box's reading of the page's zoom, "75 %".
+    QString ZoomText() const;
     void PageEditExit();
     // The keyboard table; true when the key was handled (and is then consumed).
     bool FormKeyDown(const QKeyEvent& key);

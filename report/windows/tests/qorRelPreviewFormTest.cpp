@@ -10,6 +10,7 @@
 #include "ModalAnswerer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -172,6 +173,79 @@ TEST_F(PreviewFormTest, TheZoomBoxAppliesAPickOrEnterAndLeavingNotEachKeystroke)
     });
 }
 
+// A zoom typed into the box, delivered key by key to whatever has the focus as a user's keys
+// are, is applied however the box is left; the page is then drawn at that zoom.
+TEST_F(PreviewFormTest, ATypedZoomIsAppliedHoweverTheBoxIsLeft)
+{
+    enum Leave { Return, KeypadEnter, Tab, ClickOnPage };
+    const char* const leaves[] = {"Return", "keypad Enter", "Tab", "a click on the page"};
+    const struct {
+        const char* typed; // nullptr: the item "50 %" picked from the list
+        double zoom;       // -1: the zoom the page had
+    } rows[] = {
+        {"150 %", 150}, {"150", 150}, {"100 %", 100}, {"300", 200}, {"5", 10}, {"abc", -1}, {"+", -1}, {nullptr, 50},
+        {"", -1}, // only visited: the fitted zoom is kept, not rounded to what the box reads
+    };
+    preview([&](TfqorRelPreviewForm& w) {
+        activate(w);
+        auto* zoom = child<QComboBox>(w, "ZoomEdit");
+        auto* box = child<TPreviewScrollBox>(w, "ScrollBox1");
+        const auto key = [&w](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, k, held);
+        };
+        const auto type = [&w](const char* text) {
+            for (const char* c = text; *c; ++c)
+                QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*c)));
+        };
+        for (const auto& row : rows)
+            for (Leave leave : {Return, KeypadEnter, Tab, ClickOnPage}) {
+                SCOPED_TRACE(std::string(row.typed ? row.typed : "picked 50 %") + " left by " + leaves[leave]);
+                w.SBZoomPageWidthClick();
+                const double before = w.FilePreview1->GetZoomFactor();
+                // The page width differs from every zoom the rows ask for, so each shows as a change.
+                ASSERT_TRUE(before > 50 && before < 100 && std::lround(before) != 100);
+                QTest::mouseClick(zoom->lineEdit(), Qt::LeftButton);
+                ASSERT_TRUE(zoom->hasFocus());
+                if (row.typed) {
+                    key(Qt::Key_A, Qt::ControlModifier);
+                    if (*row.typed) {
+                        type(row.typed);
+                        EXPECT_EQ(zoomText(w).toStdString(), row.typed);
+                    }
+                    EXPECT_DOUBLE_EQ(w.FilePreview1->GetZoomFactor(), before) << "applied while typing";
+                } else {
+                    zoom->showPopup();
+                    QAbstractItemView* list = zoom->view();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualRect(zoom->model()->index(2, 0)).center());
+                }
+                switch (leave) {
+                case Return: key(Qt::Key_Return); break;
+                case KeypadEnter: key(Qt::Key_Enter, Qt::KeypadModifier); break;
+                case Tab: key(Qt::Key_Tab); break;
+                case ClickOnPage: QTest::mouseClick(box->PageImage(), Qt::LeftButton, {}, QPoint(40, 40)); break;
+                }
+                const double expected = row.zoom < 0 ? before : row.zoom;
+                EXPECT_DOUBLE_EQ(w.FilePreview1->GetZoomFactor(), expected);
+                EXPECT_EQ(zoomText(w).toStdString(), std::to_string(std::lround(expected)) + " %");
+                // Drawn at that zoom: the page is 8.5 inches wide, right of the ruler.
+                const int width = static_cast<int>(std::lround(box->Metrics().PixelsPerInch * 8.5 * expected / 100))
+                                  + w.FilePreview1->RulerLeft();
+                EXPECT_EQ(box->Page().width(), width);
+                EXPECT_EQ(box->PageImage()->width(), width);
+                if (leave == ClickOnPage) {
+                    // The page took the focus: a later key is not typed into the box.
+                    EXPECT_FALSE(zoom->hasFocus());
+                    key(Qt::Key_7);
+                    EXPECT_EQ(zoomText(w).toStdString(), std::to_string(std::lround(expected)) + " %");
+                }
+            }
+    });
+}
+
 TEST_F(PreviewFormTest, TheKeyboardTableScrollsAndTurnsPages)
 {
     enum Start { Middle, Page2 };
@@ -222,7 +296,9 @@ TEST_F(PreviewFormTest, TheKeyboardTableScrollsAndTurnsPages)
         ASSERT_GT(v->maximum(), 2 * box->height());
         ASSERT_GT(h->maximum(), 4 * h->singleStep());
         auto* zoomEdit = child<QComboBox>(w, "ZoomEdit")->lineEdit();
-        for (QWidget* target : {static_cast<QWidget*>(pageEdit), static_cast<QWidget*>(zoomEdit), static_cast<QWidget*>(&w)}) {
+        // The page, once clicked, has the focus: the table holds there too.
+        for (QWidget* target : {static_cast<QWidget*>(pageEdit), static_cast<QWidget*>(zoomEdit),
+                                static_cast<QWidget*>(box), static_cast<QWidget*>(&w)}) {
             auto* edit = qobject_cast<QLineEdit*>(target);
             for (const auto& row : rows) {
                 const std::unique_ptr<char[]> key(QTest::toString(row.key));
@@ -234,6 +310,8 @@ TEST_F(PreviewFormTest, TheKeyboardTableScrollsAndTurnsPages)
                 v->setValue(v->maximum() / 2);
                 h->setValue(h->maximum() / 2);
                 const int v0 = v->value(), h0 = h->value();
+                if (target == box)
+                    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->rect().center());
                 if (edit) {
                     edit->setFocus();
                     edit->setCursorPosition(row.key == Qt::Key_Left ? 1 : 0);
