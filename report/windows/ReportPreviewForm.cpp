@@ -19,10 +19,26 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace report {
 
 namespace {
+
+bool isScrollKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    default: return false;
+    }
+}
 
 } // namespace
 
@@ -71,7 +87,10 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
 
     scrollBox1_ = new TPreviewScrollBox(this);
     scrollBox1_->setObjectName("ScrollBox1");
-    scrollBox1_->setFocusPolicy(Qt::NoFocus);
+    // A click on the page takes the focus, so leaving an entry by the mouse applies what was typed
+    // there and later keys reach the keyboard table instead of the entry.
+    scrollBox1_->setFocusPolicy(Qt::ClickFocus);
+    scrollBox1_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -191,19 +210,30 @@ void TReportPreviewForm::FilePreview1PageChange()
     pageLabel_->setText(QString("Page %1 of %2").arg(preview.CurrentPage).arg(filePreview1_->GetPageCount()));
 }
 
+QString TReportPreviewForm::ZoomText() const
+{
+    return QString::number(filePreview1_->GetZoomFactor(), 'f', 1);
+}
+
 void TReportPreviewForm::FilePreview1ZoomChange()
 {
-    zoomEdit_->setText(QString::number(filePreview1_->GetZoomFactor(), 'f', 1));
+    zoomEdit_->setText(ZoomText());
     if (filePreview1_->Showing())
         filePreview1_->RedrawPage();
 }
 
+// An entry that still reads the page's zoom has nothing to apply, so only visiting it never nudges
+// a fitted zoom to its one decimal; what is no number gives way to the zoom there is.
 void TReportPreviewForm::ZoomEditExit()
 {
+    if (zoomEdit_->text() == ZoomText())
+        return;
     bool ok = false;
     const double zoom = zoomEdit_->text().trimmed().toDouble(&ok);
-    if (ok && zoom != filePreview1_->GetZoomFactor())
+    if (ok && std::isfinite(zoom) && zoom != filePreview1_->GetZoomFactor())
         filePreview1_->SetZoomFactor(zoom);
+    else
+        zoomEdit_->setText(ZoomText());
 }
 
 void TReportPreviewForm::PageEditExit()
@@ -271,6 +301,9 @@ bool TReportPreviewForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+        // A move the table leaves alone does nothing on the page either.
+        if (watched == scrollBox1_ && isScrollKey(key->key()))
             return true;
     }
     return QDialog::eventFilter(watched, event);

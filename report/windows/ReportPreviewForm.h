@@ -56,6 +56,8 @@ private:
     void FormShow();
     void FilePreview1PageChange();
     void FilePreview1ZoomChange();
+    // The entry's reading of the page's zoom, "100.0".
+    QString ZoomText() const;
 
     TPreviewScrollBox* scrollBox1_;
     QLineEdit* zoomEdit_;

@@ -503,10 +503,18 @@ TEST_F(StockReportWindowsTest, PreviewWindowWalksZoomsAndScrollsTheReport)
             {Qt::Key_Left, Qt::AltModifier, box.width(), 0},
             {Qt::Key_PageUp, Qt::NoModifier, box.width(), 0},
         };
-        for (const auto& k : keys) {
-            QTest::keyClick(zoom, k.key, k.mods);
-            EXPECT_EQ(h->value(), k.h == -1 ? h->maximum() : k.h) << k.key << " " << k.mods;
-            EXPECT_EQ(v->value(), k.v == -1 ? v->maximum() : k.v) << k.key << " " << k.mods;
+        // In the zoom entry and on the page, which a click gives the focus.
+        for (QWidget* target : {static_cast<QWidget*>(zoom), static_cast<QWidget*>(&box)}) {
+            SCOPED_TRACE(target->objectName().toStdString());
+            if (target == &box)
+                QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.viewport()->rect().center());
+            h->setValue(0);
+            v->setValue(0);
+            for (const auto& k : keys) {
+                QTest::keyClick(target, k.key, k.mods);
+                EXPECT_EQ(h->value(), k.h == -1 ? h->maximum() : k.h) << k.key << " " << k.mods;
+                EXPECT_EQ(v->value(), k.v == -1 ? v->maximum() : k.v) << k.key << " " << k.mods;
+            }
         }
         ModalAnswerer::clickChild(w, "SBDone");
     });
@@ -514,6 +522,67 @@ TEST_F(StockReportWindowsTest, PreviewWindowWalksZoomsAndScrollsTheReport)
     EXPECT_FALSE(rs.Aborted);
     EXPECT_EQ(answer.seen(), QStringList{"ReportPreviewForm"});
     EXPECT_EQ(shownWindow("ReportPreviewForm"), nullptr);
+}
+
+// A zoom typed into the box, key by key to whatever has the focus as a user's keys are, is applied
+// however the box is left; the page is then drawn at that zoom.
+TEST_F(StockReportWindowsTest, PreviewAppliesATypedZoomHoweverTheBoxIsLeft)
+{
+    enum Leave { Return, KeypadEnter, Tab, ClickOnPage };
+    const char* const leaves[] = {"Return", "keypad Enter", "Tab", "a click on the page"};
+    const struct {
+        const char* typed;
+        double zoom; // -1: the zoom the page had
+    } rows[] = {
+        {"150", 150}, {"87.5", 87.5}, {"300", 200}, {"5", 10}, {"abc", -1}, {"150 %", -1}, {"+", -1},
+        {"", -1}, // only visited: the fitted zoom is kept, not rounded to what the box reads
+    };
+    ModalAnswerer answer;
+    answer.expect("ReportPreviewForm", [&](QWidget* w) {
+        auto& form = *static_cast<TReportPreviewForm*>(w);
+        TFilePreview& preview = form.FilePreview1();
+        TPreviewScrollBox& box = form.ScrollBox1();
+        auto* zoom = child<QLineEdit>(w, "ZoomEdit");
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, held);
+        };
+        for (const auto& row : rows)
+            for (Leave leave : {Return, KeypadEnter, Tab, ClickOnPage}) {
+                SCOPED_TRACE(std::string(row.typed) + " left by " + leaves[leave]);
+                ModalAnswerer::clickChild(w, "SBZoomPageWidth");
+                const double before = preview.GetZoomFactor();
+                ASSERT_NE(before, std::round(before * 10) / 10); // a fit the box shows rounded
+                QTest::mouseClick(zoom, Qt::LeftButton);
+                ASSERT_TRUE(zoom->hasFocus());
+                key(Qt::Key_A, Qt::ControlModifier);
+                for (const char* c = row.typed; *c; ++c)
+                    QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*c)));
+                EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), before) << "applied while typing";
+                switch (leave) {
+                case Return: key(Qt::Key_Return); break;
+                case KeypadEnter: key(Qt::Key_Enter, Qt::KeypadModifier); break;
+                case Tab: key(Qt::Key_Tab); break;
+                case ClickOnPage: QTest::mouseClick(box.PageImage(), Qt::LeftButton, {}, QPoint(40, 40)); break;
+                }
+                const double expected = row.zoom < 0 ? before : row.zoom;
+                EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), expected);
+                EXPECT_EQ(zoom->text().toStdString(), QString::number(expected, 'f', 1).toStdString());
+                // Drawn at that zoom: the page is 8.5 inches wide, right of the ruler.
+                EXPECT_EQ(box.Page().width(),
+                          std::lround(box.Metrics().PixelsPerInch * 8.5 * expected / 100) + preview.RulerLeft());
+                if (leave == ClickOnPage) {
+                    // The page took the focus: a later key is not typed into the box.
+                    EXPECT_FALSE(zoom->hasFocus());
+                    key(Qt::Key_7);
+                    EXPECT_EQ(zoom->text().toStdString(), QString::number(expected, 'f', 1).toStdString());
+                }
+            }
+        ModalAnswerer::clickChild(w, "SBDone");
+    });
+    rs.Execute();
+    EXPECT_EQ(answer.pending(), 0);
 }
 
 TEST_F(StockReportWindowsTest, APreviewThatIsNotModalHoldsTheRunUntilItCloses)
