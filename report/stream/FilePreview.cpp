@@ -195,6 +195,22 @@ QSize TFilePreview::BitmapSize() const
             static_cast<int>(std::round(scale * PlayPageHeight())) + shadowDepth_ + rulerTop_};
 }
 
+int TFilePreview::Device(double logical) const
+{
+    return static_cast<int>(std::lround(logical * metrics_.DevicePixelRatio));
+}
+
+int TFilePreview::DevicePixelsPerInch() const
+{
+    return Device(metrics_.PixelsPerInch);
+}
+
+TFilePreview::DeviceFrame TFilePreview::Frame() const
+{
+    const QSize size = BitmapSize();
+    return {Device(size.width()), Device(size.height()), Device(shadowDepth_), Device(rulerLeft_), Device(rulerTop_)};
+}
+
 void TFilePreview::PlayPage(std::uint16_t page)
 {
     if (!showing_)
@@ -202,11 +218,13 @@ void TFilePreview::PlayPage(std::uint16_t page)
     // A damaged page ends only its own play; the reader can still turn to the others.
     Aborted = false;
     PlaceRulers();
-    DeviceOffsetX = rulerLeft_;
-    DeviceOffsetY = rulerTop_;
+    const DeviceFrame frame = Frame();
+    DeviceOffsetX = frame.l;
+    DeviceOffsetY = frame.t;
     // The header may have set the printer's resolution; the preview draws at the screen's.
-    if (XDPI != metrics_.PixelsPerInch || YDPI != metrics_.PixelsPerInch) {
-        XDPI = YDPI = metrics_.PixelsPerInch;
+    const int dpi = DevicePixelsPerInch();
+    if (XDPI != dpi || YDPI != dpi) {
+        XDPI = YDPI = dpi;
         FreeFontCache();
         FontDirty = true;
         SyncCanvasFontHeight();
@@ -214,14 +232,13 @@ void TFilePreview::PlayPage(std::uint16_t page)
     if (GetPageCount() > 0)
         GotoPage(page);
     DoPageChange();
-    const QSize size = BitmapSize();
-    QImage bitmap(size, QImage::Format_RGB32);
+    QImage bitmap(frame.w, frame.h, QImage::Format_RGB32);
     {
         QPainter painter(&bitmap);
         platform::GdiCanvas canvas(painter);
-        DrawFrame(canvas, size);
-        DrawRulers(canvas, size);
-        DrawGrid(canvas, size);
+        DrawFrame(canvas, frame);
+        DrawRulers(canvas, frame);
+        DrawGrid(canvas, frame);
         canvas_ = &canvas;
         try {
             TFilePrinter::PlayPage(page);
@@ -234,13 +251,14 @@ void TFilePreview::PlayPage(std::uint16_t page)
     }
     FreeFontCache();
     pageBitmap_ = monochrome_ ? bitmap.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither) : bitmap;
+    pageBitmap_.setDevicePixelRatio(metrics_.DevicePixelRatio);
     ScrollBox->ShowPage(pageBitmap_, MarginPixels(ZoomPercent));
 }
 
 // The scroll box's colour in the corners the shadow leaves open, the shadow, then the white page.
-void TFilePreview::DrawFrame(platform::GdiCanvas& canvas, QSize size)
+void TFilePreview::DrawFrame(platform::GdiCanvas& canvas, const DeviceFrame& f)
 {
-    const int w = size.width(), h = size.height(), d = shadowDepth_, l = rulerLeft_, t = rulerTop_;
+    const int w = f.w, h = f.h, d = f.d, l = f.l, t = f.t;
     fillRect(canvas, {0, h - d, d + l, h}, metrics_.Color);
     fillRect(canvas, {w - d, 0, w, d + t}, metrics_.Color);
     fillRect(canvas, {w - d, d + t, w, h}, Qt::black);
@@ -254,31 +272,30 @@ void TFilePreview::DrawFrame(platform::GdiCanvas& canvas, QSize size)
     rectangle(canvas, {l, t, w - d, h - d}, Qt::black, Qt::white);
 }
 
-void TFilePreview::DrawRulers(platform::GdiCanvas& canvas, QSize size)
+void TFilePreview::DrawRulers(platform::GdiCanvas& canvas, const DeviceFrame& f)
 {
-    if (rulerLeft_ == 0 && rulerTop_ == 0)
+    if (f.l == 0 && f.t == 0)
         return;
-    const int w = size.width(), h = size.height(), d = shadowDepth_;
-    if (rulerLeft_ > 0)
-        rectangle(canvas, {0, rulerTop_, rulerLeft_ + 1, h - d}, Qt::black, RulerColor);
-    if (rulerTop_ > 0)
-        rectangle(canvas, {rulerLeft_, 0, w - d, rulerTop_ + 1}, Qt::black, RulerColor);
-    canvas.setFont(platform::GdiCanvas::gdiFont("Arial", -static_cast<int>(std::lround(7.0 * metrics_.PixelsPerInch / 72))));
+    if (f.l > 0)
+        rectangle(canvas, {0, f.t, f.l + 1, f.h - f.d}, Qt::black, RulerColor);
+    if (f.t > 0)
+        rectangle(canvas, {f.l, 0, f.w - f.d, f.t + 1}, Qt::black, RulerColor);
+    canvas.setFont(platform::GdiCanvas::gdiFont("Arial", -static_cast<int>(std::lround(7.0 * DevicePixelsPerInch() / 72))));
     canvas.setTextColor(Qt::black);
     canvas.brush().clear = true;
     canvas.pen() = platform::GdiPen{};
-    if (rulerTop_ > 0)
-        DrawTicks(canvas, size, isCm(RulerType), true);
-    if (rulerLeft_ > 0)
-        DrawTicks(canvas, size, isCm(RulerType), false);
+    if (f.t > 0)
+        DrawTicks(canvas, f, isCm(RulerType), true);
+    if (f.l > 0)
+        DrawTicks(canvas, f, isCm(RulerType), false);
     canvas.brush().clear = false;
 }
 
 // Ticks run from the band's page edge into the band; each unit's label ends just before its tick.
-void TFilePreview::DrawTicks(platform::GdiCanvas& canvas, QSize size, bool cm, bool top)
+void TFilePreview::DrawTicks(platform::GdiCanvas& canvas, const DeviceFrame& f, bool cm, bool top)
 {
-    const int first = top ? rulerLeft_ : rulerTop_;
-    const int last = (top ? size.width() : size.height()) - shadowDepth_ - 1;
+    const int first = top ? f.l : f.t;
+    const int last = (top ? f.w : f.h) - f.d - 1;
     const double inches = top ? PlayPageWidth() : PlayPageHeight();
     const int perLabel = cm ? 10 : 8;
     const double step = (last + 1 - first) / inches / (cm ? 25.4 : 8);
@@ -286,38 +303,39 @@ void TFilePreview::DrawTicks(platform::GdiCanvas& canvas, QSize size, bool cm, b
         const int at = first + static_cast<int>(std::lround(k * step));
         if (at > last)
             break;
-        const int length = tickLength(k, cm);
-        canvas.moveTo(top ? at : rulerLeft_, top ? rulerTop_ : at);
-        canvas.lineTo(top ? at : rulerLeft_ - length, top ? rulerTop_ - length : at);
+        const int length = Device(tickLength(k, cm));
+        canvas.moveTo(top ? at : f.l, top ? f.t : at);
+        canvas.lineTo(top ? at : f.l - length, top ? f.t - length : at);
         if (k % perLabel != 0)
             continue;
         const QString label = QString::number(k / perLabel).left(3);
         const QSize extent = canvas.textExtent(label);
         if (top)
-            canvas.textOut(at - 1 - extent.width(), 0, label);
+            canvas.textOut(at - Device(1) - extent.width(), 0, label);
         else
-            canvas.textOut(2, at - 1 - extent.height(), label);
+            canvas.textOut(Device(2), at - Device(1) - extent.height(), label);
     }
 }
 
-void TFilePreview::DrawGrid(platform::GdiCanvas& canvas, QSize size)
+// The grid lies inside the page's one-pixel outline.
+void TFilePreview::DrawGrid(platform::GdiCanvas& canvas, const DeviceFrame& f)
 {
-    const int right = size.width() - shadowDepth_, bottom = size.height() - shadowDepth_;
-    const double scale = metrics_.PixelsPerInch * ZoomPercent / 100;
+    const int right = f.w - f.d, bottom = f.h - f.d;
+    const double scale = DevicePixelsPerInch() * ZoomPercent / 100;
     canvas.pen() = GridPen;
     if (GridHoriz > 0) {
         const double step = scale * GridHoriz;
-        for (int k = 1; rulerTop_ + std::lround(k * step) < bottom; ++k) {
-            const int y = rulerTop_ + static_cast<int>(std::lround(k * step));
-            canvas.moveTo(rulerLeft_ + 1, y);
+        for (int k = 1; f.t + std::lround(k * step) < bottom; ++k) {
+            const int y = f.t + static_cast<int>(std::lround(k * step));
+            canvas.moveTo(f.l + 1, y);
             canvas.lineTo(right - 1, y);
         }
     }
     if (GridVert > 0) {
         const double step = scale * GridVert;
-        for (int k = 1; rulerLeft_ + std::lround(k * step) < right; ++k) {
-            const int x = rulerLeft_ + static_cast<int>(std::lround(k * step));
-            canvas.moveTo(x, rulerTop_ + 1);
+        for (int k = 1; f.l + std::lround(k * step) < right; ++k) {
+            const int x = f.l + static_cast<int>(std::lround(k * step));
+            canvas.moveTo(x, f.t + 1);
             canvas.lineTo(x, bottom - 1);
         }
     }

@@ -19,8 +19,9 @@ struct TPreviewViewMetrics {
     QSize Border;         // outer size minus client size, per direction
     int VertBarWidth = 0; // width of the vertical scroll bar when shown
     int HorzBarHeight = 0;
-    int PixelsPerInch = 96; // the screen's
+    int PixelsPerInch = 96; // the screen's, in the logical pixels of the sizes above
     QColor Color = QColor(0xC0, 0xC0, 0xC0);
+    double DevicePixelRatio = 1; // the screen's device pixels per logical pixel
 };
 
 // The window's scroll box, seen from the preview.
@@ -29,7 +30,9 @@ public:
     virtual ~TPreviewView() = default;
     virtual TPreviewViewMetrics Metrics() const = 0;
     // Shows the page image at (margin, margin) with scroll ranges of its size plus twice the
-    // margin; the scroll positions stay where the reader left them.
+    // margin; the scroll positions stay where the reader left them. The image is in the screen's
+    // device pixels and carries their ratio; its size and the margin in logical pixels are what
+    // the scroll box lays out.
     virtual void ShowPage(const QImage& page, int margin) = 0;
 };
 
@@ -71,6 +74,8 @@ public:
     // Room taken by the rulers left of and above the page, pixels.
     int RulerLeft() const { return rulerLeft_; }
     int RulerTop() const { return rulerTop_; }
+    // In the screen's device pixels (the metrics' pixels per inch times their ratio), so the page
+    // is as sharp as the rest of the window; the image carries the ratio.
     const QImage& PageBitmap() const { return pageBitmap_; }
     void ZoomIn() { SetZoomFactor(ZoomPercent + ZoomInc); }
     void ZoomOut() { SetZoomFactor(ZoomPercent - ZoomInc); }
@@ -86,15 +91,24 @@ public:
     virtual void DoZoomChange();
 
 private:
+    // The page bitmap's layout in device pixels: its size, the shadow's depth and the rulers' room.
+    struct DeviceFrame {
+        int w, h, d, l, t;
+    };
+
     // Resolves a fit, holds the zoom to its bounds and tells OnZoomChange.
     void ApplyZoom(double value);
     void PlaceRulers();
     int MarginPixels(double zoom) const;
     QSize BitmapSize() const;
-    void DrawFrame(platform::GdiCanvas& canvas, QSize size);
-    void DrawGrid(platform::GdiCanvas& canvas, QSize size);
-    void DrawRulers(platform::GdiCanvas& canvas, QSize size);
-    void DrawTicks(platform::GdiCanvas& canvas, QSize size, bool cm, bool top);
+    // Logical pixels in device pixels, and the screen's device pixels per inch.
+    int Device(double logical) const;
+    int DevicePixelsPerInch() const;
+    DeviceFrame Frame() const;
+    void DrawFrame(platform::GdiCanvas& canvas, const DeviceFrame& f);
+    void DrawGrid(platform::GdiCanvas& canvas, const DeviceFrame& f);
+    void DrawRulers(platform::GdiCanvas& canvas, const DeviceFrame& f);
+    void DrawTicks(platform::GdiCanvas& canvas, const DeviceFrame& f, bool cm, bool top);
     void ShowPageNumber(int page);
 
     bool showing_ = false;

@@ -11,7 +11,7 @@ namespace report {
 
 namespace {
 
-// Paints the page image as it is, pixel for pixel.
+// Paints the page image as it is, one of its pixels on each device pixel of the screen.
 class PageView : public QWidget {
 public:
     PageView(const QImage& page, QWidget* parent) : QWidget(parent), page_(page)
@@ -24,7 +24,9 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.drawImage(event->rect(), page_, event->rect());
+        const QRectF target(event->rect());
+        const qreal ratio = page_.devicePixelRatio();
+        painter.drawImage(target, page_, QRectF(target.topLeft() * ratio, target.size() * ratio));
     }
 
 private:
@@ -54,14 +56,16 @@ TPreviewViewMetrics TPreviewScrollBox::Metrics() const
     m.HorzBarHeight = extent;
     m.PixelsPerInch = logicalDpiX();
     m.Color = viewport()->palette().color(viewport()->backgroundRole());
+    m.DevicePixelRatio = devicePixelRatio();
     return m;
 }
 
 void TPreviewScrollBox::ShowPage(const QImage& page, int margin)
 {
     page_ = page;
-    surface_->resize(page.width() + 2 * margin, page.height() + 2 * margin);
-    pageImage_->setGeometry(margin, margin, page.width(), page.height());
+    const QSize size = page.deviceIndependentSize().toSize();
+    surface_->resize(size.width() + 2 * margin, size.height() + 2 * margin);
+    pageImage_->setGeometry(margin, margin, size.width(), size.height());
     pageImage_->show();
     pageImage_->update();
 }

@@ -10,7 +10,8 @@ namespace report {
 
 // Set a TFilePreview's ScrollBox to this widget: the preview measures it once at start, and on
 // every page or zoom change hands it the new page image, which is shown at (margin, margin) on a
-// surface of the image's size plus twice the margin. Scrolling needs no replay; the scroll
+// surface of the image's size plus twice the margin (in logical pixels: the image is drawn in
+// device pixels and carries their ratio). Scrolling needs no replay; the scroll
 // positions stay where the reader left them (held to the new range). The empty surface and the
 // corners the page's shadow leaves open have the scroll area's own colour (its viewport palette).
 //
@@ -23,7 +24,7 @@ public:
     TPreviewViewMetrics Metrics() const override;
     void ShowPage(const QImage& page, int margin) override;
 
-    // The page image shown; null before the first page.
+    // The page image shown, in device pixels; null before the first page.
     const QImage& Page() const { return page_; }
     // The widget that shows the page image (object name "PageImage").
     QWidget* PageImage() const { return pageImage_; }

@@ -278,3 +278,60 @@ TEST_F(FilePreviewTest, RulersMoveThePageRightAndDown)
     EXPECT_EQ(preview.RulerLeft(), 0);
     EXPECT_TRUE(IsInk(view.shown, std::lround(50 / 2.54), 3));
 }
+
+// On a screen of two device pixels per pixel the page is drawn at the device pixels, as sharp as
+// the rest of the window: twice the pixels each way, thin lines one device pixel wide, the very
+// picture a screen of twice the pixels per inch gets. Zoom, fits and margin keep counting the
+// screen's own pixels.
+TEST_F(FilePreviewTest, OnAScreenOfTwoDevicePixelsPerPixelThePageIsDrawnAtTheDevicePixels)
+{
+    const auto rgb = [&](int x, int y) { return view.shown.pixel(x, y) & 0xFFFFFF; };
+    view.metrics.DevicePixelRatio = 2;
+    preview.MarginPercent = 5;
+    preview.RulerType = rtBothIn;
+    start(twoPages());
+    // Letter at 50 pixels per inch beside the 20-pixel rulers, each pixel two device pixels.
+    ASSERT_EQ(view.shown.size(), QSize(2 * (20 + 425), 2 * (20 + 550)));
+    EXPECT_EQ(view.shown.devicePixelRatio(), 2);
+    EXPECT_EQ(view.shownMargin, 21); // 50 * 8.5 * 5 %, in the screen's pixels
+    EXPECT_EQ(rgb(30, 30), 0xC0C0C0u);
+    EXPECT_EQ(rgb(60, 20), 0xFFFF80u);
+    EXPECT_EQ(rgb(20, 60), 0xFFFF80u);
+    // The page's outline, one device pixel wide, and the square recorded from one inch to two.
+    EXPECT_TRUE(IsInk(view.shown, 40, 300));
+    EXPECT_FALSE(IsInk(view.shown, 41, 300));
+    EXPECT_EQ(InkOf(view.shown, QRect(130, 130, 120, 120)), QRect(QPoint(140, 140), QPoint(240, 240)));
+    // The eighth-inch tick, 12.5 device pixels right of the band's edge: one device pixel wide,
+    // running up 2 x 5 of them from the band's edge.
+    EXPECT_TRUE(IsInk(view.shown, 53, 31));
+    EXPECT_FALSE(IsInk(view.shown, 53, 30));
+    EXPECT_FALSE(IsInk(view.shown, 52, 35));
+    EXPECT_FALSE(IsInk(view.shown, 54, 35));
+    // The label "1" left of the inch tick at 140, below the band's outline, is set in 7 points at
+    // 100 device pixels per inch: a 10-pixel font, whose figures stand about 7 pixels high.
+    const QRect label = InkOf(view.shown, QRect(120, 1, 19, 27));
+    EXPECT_NEAR(label.height(), 7, 1);
+    EXPECT_LT(label.right(), 139);
+
+    // Without rulers, the same picture as drawn for a screen of 100 pixels per inch.
+    FakePreviewView dense{2 * Dpi};
+    TFilePreview direct;
+    QBuffer again(&input);
+    again.open(QIODevice::ReadOnly);
+    direct.StreamMode = smUser;
+    direct.Stream = &again;
+    direct.ScrollBox = &dense;
+    direct.Start();
+    ASSERT_EQ(dense.shown.size(), QSize(850, 1100));
+    preview.RulerType = rtNone;
+    preview.RedrawPage();
+    QImage drawn = view.shown;
+    drawn.setDevicePixelRatio(1);
+    EXPECT_EQ(drawn, dense.shown);
+
+    // Page width, in the screen's pixels as at one device pixel per pixel: the box less its
+    // scroll bar, border and two 21-pixel margins, over the page's 425.
+    preview.SetZoomFactor(-2);
+    EXPECT_NEAR(preview.GetZoomFactor(), (500.0 - 16 - 4 - 2 * 21) / 425 * 100, 1e-9);
+    EXPECT_EQ(view.shown.width(), 2 * std::lround(425 * preview.GetZoomFactor() / 100));
+}

@@ -4,11 +4,15 @@
 
 #include "InHouseRun.h"
 
+#include "report/windows/PreviewScrollBox.h"
+
+#include "ChildWidget.h"
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 
 using namespace report;
 using testsupport::ModalAnswerer;
@@ -52,6 +56,29 @@ TEST_F(InHouseWindowsGallery, TheReceiptsPreviewWithoutExport)
 {
     rs.Tag = 1;
     preview([&](TfqorRelPreviewForm& w) { testsupport::expectSoundLayout(w, "inhouse-preview-receipt"); });
+}
+
+// The page is drawn at the screen's device pixels and shown one for one, so at scale 2 its text is
+// as sharp as the toolbar's; its size on the screen is what the zoom says in the screen's pixels.
+TEST_F(InHouseWindowsGallery, ThePageIsAsSharpAsTheRestOfTheWindow)
+{
+    rs.Tag = 1;
+    preview([&](TfqorRelPreviewForm& w) {
+        testsupport::expectSoundLayout(w, "inhouse-preview-page");
+        auto* box = testsupport::child<TPreviewScrollBox>(w, "ScrollBox1");
+        const qreal ratio = w.devicePixelRatio();
+        const QImage& page = box->Page();
+        const int width = static_cast<int>(std::lround(box->logicalDpiX() * 8.5 * w.FilePreview1->GetZoomFactor() / 100))
+                          + w.FilePreview1->RulerLeft();
+        EXPECT_EQ(box->PageImage()->width(), width);
+        EXPECT_EQ(page.width(), std::lround(width * ratio));
+        EXPECT_EQ(page.devicePixelRatio(), ratio);
+        QImage shown = box->PageImage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage drawn = page.convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1);
+        drawn.setDevicePixelRatio(1);
+        EXPECT_TRUE(shown == drawn) << "the page on the screen is not its device pixels one for one";
+    });
 }
 
 TEST_F(InHouseWindowsGallery, ThePrintWindowAsADestinationWindow)
