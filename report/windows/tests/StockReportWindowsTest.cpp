@@ -473,7 +473,9 @@ TEST_F(StockReportWindowsTest, PreviewWindowWalksZoomsAndScrollsTheReport)
         EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), 50);
         ModalAnswerer::clickChild(w, "SBZoomIn");
         EXPECT_EQ(zoom->text(), "60.0");
-        EXPECT_EQ(form.ScrollBox1().Page().width(), std::lround(8.5 * form.ScrollBox1().logicalDpiX() * 0.6));
+        EXPECT_EQ(form.ScrollBox1().PageImage()->width(), std::lround(8.5 * form.ScrollBox1().logicalDpiX() * 0.6));
+        EXPECT_EQ(form.ScrollBox1().Page().width(),
+                  std::lround(std::lround(8.5 * form.ScrollBox1().logicalDpiX() * 0.6) * form.devicePixelRatio()));
         ModalAnswerer::clickChild(w, "SBZoomPage");
         EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), std::clamp(preview.ZoomPageFactor(), 10.0, 200.0));
         EXPECT_EQ(form.ScrollBox1().verticalScrollBar()->maximum(), 0);
@@ -570,8 +572,10 @@ TEST_F(StockReportWindowsTest, PreviewAppliesATypedZoomHoweverTheBoxIsLeft)
                 EXPECT_DOUBLE_EQ(preview.GetZoomFactor(), expected);
                 EXPECT_EQ(zoom->text().toStdString(), QString::number(expected, 'f', 1).toStdString());
                 // Drawn at that zoom: the page is 8.5 inches wide, right of the ruler.
-                EXPECT_EQ(box.Page().width(),
-                          std::lround(box.Metrics().PixelsPerInch * 8.5 * expected / 100) + preview.RulerLeft());
+                const int width = static_cast<int>(std::lround(box.Metrics().PixelsPerInch * 8.5 * expected / 100))
+                                  + preview.RulerLeft();
+                EXPECT_EQ(box.PageImage()->width(), width);
+                EXPECT_EQ(box.Page().width(), std::lround(width * box.devicePixelRatio()));
                 if (leave == ClickOnPage) {
                     // The page took the focus: a later key is not typed into the box.
                     EXPECT_FALSE(zoom->hasFocus());

@@ -234,8 +234,8 @@ TEST_F(PreviewFormTest, ATypedZoomIsAppliedHoweverTheBoxIsLeft)
                 // Drawn at that zoom: the page is 8.5 inches wide, right of the ruler.
                 const int width = static_cast<int>(std::lround(box->Metrics().PixelsPerInch * 8.5 * expected / 100))
                                   + w.FilePreview1->RulerLeft();
-                EXPECT_EQ(box->Page().width(), width);
                 EXPECT_EQ(box->PageImage()->width(), width);
+                EXPECT_EQ(box->Page().width(), std::lround(width * box->devicePixelRatio()));
                 if (leave == ClickOnPage) {
                     // The page took the focus: a later key is not typed into the box.
                     EXPECT_FALSE(zoom->hasFocus());
