@@ -104,11 +104,20 @@ TEST(ReceptionServerProgramTest, KeepsWhatItReceivesInTheGivenWorkFolder)
 
 TEST(ReceptionServerProgramTest, RefusesAddressesOutsideLoopbackAndUnknownOptions)
 {
-    for (const QStringList& arguments : {QStringList{"--listen", "0.0.0.0:2001"}, QStringList{"--nada"}}) {
+    // Both end with 2: only the message tells which refusal it was.
+    const struct {
+        QStringList arguments;
+        std::string message;
+    } rows[] = {
+        {{"--listen", "0.0.0.0:2001"}, "reception-server: O servidor de recepção só escuta em 127.0.0.x: 0.0.0.0\n"},
+        {{"--nada"}, "reception-server: Opção desconhecida: --nada (--help mostra as opções)\n"},
+    };
+    for (const auto& row : rows) {
         QProcess process;
-        process.start(programPath(), arguments);
-        ASSERT_TRUE(process.waitForFinished(5000));
-        EXPECT_EQ(process.exitCode(), 2);
+        process.start(programPath(), row.arguments);
+        ASSERT_TRUE(process.waitForFinished(5000)) << row.arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), 2) << row.arguments.join(' ').toStdString();
+        EXPECT_EQ(process.readAllStandardError().toStdString(), row.message);
     }
 }
 
