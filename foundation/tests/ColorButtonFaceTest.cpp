@@ -12,6 +12,8 @@ namespace {
 
 constexpr QRgb kGround = qRgb(1, 2, 3);
 constexpr TColor kFace = RGB(100, 150, 200);
+// The shades below are kFace's components plus or minus n, clamped to 0..255, worked out by hand.
+constexpr QRgb kFaceRgb = qRgb(100, 150, 200);
 
 struct Face {
     QImage image;
@@ -26,11 +28,6 @@ Face draw(TColorButtonStyle style, bool pressed, int size = 30, bool hot = false
     platform::GdiCanvas canvas(painter);
     f.content = DrawColorButtonFace(canvas, {0, 0, size, size}, style, design, pressed, hot, kFace);
     return f;
-}
-
-QRgb rgb(TColor c)
-{
-    return ToQColor(c).rgb();
 }
 
 bool contains(const QImage& image, QRect area, QRgb colour)
@@ -82,10 +79,10 @@ TEST(ColorButtonFace, GradientRunsDownToTheFrame)
         {false,
          {{1, qRgb(124, 174, 224)}, {8, qRgb(106, 156, 206)}, {9, qRgb(100, 150, 200)}, {17, qRgb(76, 126, 176)},
           {26, qRgb(58, 108, 158)}, {27, qRgb(58, 108, 158)}},
-         rgb(DarkenColor(kFace, 96))},
+         qRgb(4, 54, 104)}, // D(C, 96)
         {true,
          {{1, qRgb(100, 150, 200)}, {12, qRgb(82, 132, 182)}, {13, qRgb(75, 125, 175)}, {27, qRgb(38, 88, 138)}},
-         rgb(LightenColor(kFace, 24))},
+         qRgb(124, 174, 224)}, // L(C, 24)
     };
     for (const Row& row : rows) {
         const Face face = draw(bsGradient, row.pressed);
@@ -107,10 +104,10 @@ TEST(ColorButtonFace, NewStyleFramesInItsShades)
     EXPECT_EQ(up.image.pixel(29, 29), qRgb(0, 50, 100));  // D(C, 100)
     EXPECT_EQ(up.image.pixel(1, 1), qRgb(160, 210, 255)); // L(C, 60)
     EXPECT_EQ(up.image.pixel(28, 28), qRgb(52, 102, 152)); // D(C, 48)
-    EXPECT_EQ(up.image.pixel(15, 15), rgb(kFace));
+    EXPECT_EQ(up.image.pixel(15, 15), kFaceRgb);
     const Face down = draw(bsNew, true);
-    EXPECT_EQ(down.image.pixel(0, 0), rgb(DarkenColor(kFace, 96)));
-    EXPECT_EQ(down.image.pixel(29, 29), rgb(LightenColor(kFace, 64)));
+    EXPECT_EQ(down.image.pixel(0, 0), qRgb(4, 54, 104)); // D(C, 96)
+    EXPECT_EQ(down.image.pixel(29, 29), qRgb(164, 214, 255)); // L(C, 64)
 }
 
 TEST(ColorButtonFace, EllipseLeavesCornersAndShadesItsArcs)
@@ -119,25 +116,25 @@ TEST(ColorButtonFace, EllipseLeavesCornersAndShadesItsArcs)
     EXPECT_EQ(up.image.pixel(0, 0), kGround);
     EXPECT_EQ(up.image.pixel(29, 29), kGround);
     EXPECT_EQ(up.image.pixel(3, 3), kGround); // outside the ellipse (2, 2, 28, 28)
-    EXPECT_EQ(up.image.pixel(15, 15), rgb(kFace));
+    EXPECT_EQ(up.image.pixel(15, 15), kFaceRgb);
     const QRect upperLeft(2, 2, 10, 10), lowerRight(18, 18, 10, 10);
-    EXPECT_TRUE(contains(up.image, upperLeft, rgb(LightenColor(kFace, 12))));
-    EXPECT_TRUE(contains(up.image, lowerRight, rgb(DarkenColor(kFace, 100))));
-    EXPECT_FALSE(contains(up.image, lowerRight, rgb(LightenColor(kFace, 12))));
+    EXPECT_TRUE(contains(up.image, upperLeft, qRgb(112, 162, 212))); // L(C, 12)
+    EXPECT_TRUE(contains(up.image, lowerRight, qRgb(0, 50, 100))); // D(C, 100)
+    EXPECT_FALSE(contains(up.image, lowerRight, qRgb(112, 162, 212))); // L(C, 12)
     const Face down = draw(bsEllipse, true);
-    EXPECT_TRUE(contains(down.image, upperLeft, rgb(DarkenColor(kFace, 96))));
-    EXPECT_TRUE(contains(down.image, lowerRight, rgb(LightenColor(kFace, 48))));
+    EXPECT_TRUE(contains(down.image, upperLeft, qRgb(4, 54, 104))); // D(C, 96)
+    EXPECT_TRUE(contains(down.image, lowerRight, qRgb(148, 198, 248))); // L(C, 48)
 }
 
 TEST(ColorButtonFace, HotFrameOnlyWhenHotPressedOrDesigned)
 {
     const Face idle = draw(bsHotFrame, false);
-    EXPECT_FALSE(contains(idle.image, QRect(0, 0, 30, 30), rgb(LightenColor(kFace, 60))));
+    EXPECT_FALSE(contains(idle.image, QRect(0, 0, 30, 30), qRgb(160, 210, 255))); // L(C, 60)
     EXPECT_EQ(idle.image.pixel(0, 0), kGround);
     EXPECT_EQ(idle.image.pixel(15, 15), kGround);
     for (auto f : {draw(bsHotFrame, false, 30, true), draw(bsHotFrame, false, 30, false, true)}) {
-        EXPECT_EQ(f.image.pixel(0, 0), rgb(LightenColor(kFace, 60)));
-        EXPECT_EQ(f.image.pixel(29, 29), rgb(DarkenColor(kFace, 100)));
+        EXPECT_EQ(f.image.pixel(0, 0), qRgb(160, 210, 255)); // L(C, 60)
+        EXPECT_EQ(f.image.pixel(29, 29), qRgb(0, 50, 100)); // D(C, 100)
         EXPECT_EQ(f.image.pixel(15, 15), kGround);
     }
 }
@@ -145,36 +142,36 @@ TEST(ColorButtonFace, HotFrameOnlyWhenHotPressedOrDesigned)
 TEST(ColorButtonFace, KeyPixelsOfTheOtherStyles)
 {
     const Face win31 = draw(bsWin31, false);
-    EXPECT_EQ(win31.image.pixel(0, 0), rgb(kFace)); // rounded corner
-    EXPECT_EQ(win31.image.pixel(1, 0), rgb(DarkenColor(kFace, 126)));
-    EXPECT_EQ(win31.image.pixel(1, 1), rgb(LightenColor(kFace, 48)));
-    EXPECT_EQ(win31.image.pixel(28, 28), rgb(DarkenColor(kFace, 48)));
+    EXPECT_EQ(win31.image.pixel(0, 0), kFaceRgb); // rounded corner
+    EXPECT_EQ(win31.image.pixel(1, 0), qRgb(0, 24, 74)); // D(C, 126)
+    EXPECT_EQ(win31.image.pixel(1, 1), qRgb(148, 198, 248)); // L(C, 48)
+    EXPECT_EQ(win31.image.pixel(28, 28), qRgb(52, 102, 152)); // D(C, 48)
 
     const Face glass = draw(bsGlass, false);
     EXPECT_EQ(glass.image.pixel(15, 15), qRgb(255, 255, 255));
-    EXPECT_EQ(glass.image.pixel(29, 29), rgb(DarkenColor(kFace, 128)));
-    EXPECT_EQ(glass.image.pixel(28, 28), rgb(DarkenColor(kFace, 64)));
-    EXPECT_EQ(glass.image.pixel(1, 1), rgb(kFace));
+    EXPECT_EQ(glass.image.pixel(29, 29), qRgb(0, 22, 72)); // D(C, 128)
+    EXPECT_EQ(glass.image.pixel(28, 28), qRgb(36, 86, 136)); // D(C, 64)
+    EXPECT_EQ(glass.image.pixel(1, 1), kFaceRgb);
 
     const Face flat = draw(bsFlat, false);
-    EXPECT_EQ(flat.image.pixel(0, 0), rgb(LightenColor(kFace, 60)));
-    EXPECT_EQ(flat.image.pixel(29, 29), rgb(DarkenColor(kFace, 48)));
-    EXPECT_EQ(flat.image.pixel(15, 15), rgb(kFace));
+    EXPECT_EQ(flat.image.pixel(0, 0), qRgb(160, 210, 255)); // L(C, 60)
+    EXPECT_EQ(flat.image.pixel(29, 29), qRgb(52, 102, 152)); // D(C, 48)
+    EXPECT_EQ(flat.image.pixel(15, 15), kFaceRgb);
 
-    EXPECT_EQ(draw(bsTab, false).image.pixel(10, 28), rgb(LightenColor(kFace, 64)));
-    EXPECT_EQ(draw(bsTab, true).image.pixel(10, 28), rgb(kFace));
-    EXPECT_EQ(draw(bsSideDownTab, false).image.pixel(10, 2), rgb(DarkenColor(kFace, 64)));
-    EXPECT_EQ(draw(bsSideDownTab, true).image.pixel(10, 2), rgb(kFace));
+    EXPECT_EQ(draw(bsTab, false).image.pixel(10, 28), qRgb(164, 214, 255)); // L(C, 64)
+    EXPECT_EQ(draw(bsTab, true).image.pixel(10, 28), kFaceRgb);
+    EXPECT_EQ(draw(bsSideDownTab, false).image.pixel(10, 2), qRgb(36, 86, 136)); // D(C, 64)
+    EXPECT_EQ(draw(bsSideDownTab, true).image.pixel(10, 2), kFaceRgb);
 
     const Face game = draw(bsGame, false, 25);
     EXPECT_EQ(game.image.pixel(0, 0), kGround);
     EXPECT_EQ(game.image.pixel(24, 24), kGround);
-    EXPECT_EQ(game.image.pixel(12, 12), rgb(kFace));
+    EXPECT_EQ(game.image.pixel(12, 12), kFaceRgb);
 
     const Face gradient = draw(bsGradient, false);
-    EXPECT_EQ(gradient.image.pixel(0, 0), rgb(LightenColor(kFace, 24)));
-    EXPECT_EQ(gradient.image.pixel(28, 28), rgb(DarkenColor(kFace, 96)));
+    EXPECT_EQ(gradient.image.pixel(0, 0), qRgb(124, 174, 224)); // L(C, 24)
+    EXPECT_EQ(gradient.image.pixel(28, 28), qRgb(4, 54, 104)); // D(C, 96)
     EXPECT_EQ(gradient.image.pixel(29, 29), kGround);
-    EXPECT_EQ(gradient.image.pixel(10, 1), rgb(LightenColor(kFace, 24)));
+    EXPECT_EQ(gradient.image.pixel(10, 1), qRgb(124, 174, 224)); // L(C, 24)
     EXPECT_NE(gradient.image.pixel(10, 26), gradient.image.pixel(10, 1));
 }
