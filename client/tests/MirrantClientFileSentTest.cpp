@@ -95,9 +95,10 @@ client::testing::ReceiptExpectation recordReceipt()
     e.form = "Bolsa de Pesquisa (1.0)";
     e.paragraph = client::testing::ReceiptParagraph("o Tirn", "05/03/1999", "14:07:31", "2026/000123");
     e.notice = "O arquivo PEDIDO.bvx foi recebido pelo guiche '127.0.0.2'.";
-    const Variant& footer = libraryState().receiptFooter;
-    for (int line = 1; line <= 12; ++line)
-        e.footer[static_cast<std::size_t>(line - 1)] = footer.get(line).toText();
+    // The default footer, four rows of three: the agency's lines, with 4, 7, 8, 10 and 11 empty.
+    e.footer = {"Ministério da Ciência e Tecnologia", "Tirn - Agência Nacional de Fomento", "www.tirn.gov.br", "",
+                "à Pesquisa e ao Desenvolvimento", "e-mail: atendimento@tirn.gov.br", "", "",
+                "Telefone (61) 3210-4000", "", "", "Fax (61) 3210-4001"};
     return e;
 }
 
