@@ -103,11 +103,43 @@ int sendWithoutADisplay(const testsupport::TestFolder& folder)
     return 0;
 }
 
+// Runs one case of this program's Child suite in a process of its own, with `environment`
+// ("NAME='value' " pairs) before the command; the output goes to a file of `folder`.
+std::pair<int, std::string> runChildCase(const std::string& program, const std::string& testCase,
+                                         const testsupport::TestFolder& folder, const std::string& environment = "")
+{
+    const std::string output = (folder.path() / (testCase + ".txt")).string();
+    const std::string command = environment + "'" + program + "' --gtest_filter=MirrantClientHostChild." + testCase +
+                                " > '" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {status, testsupport::readFile(output)};
+}
+
+// The application the library creates lasts as long as the process: a case about when it is
+// created runs in a fresh process of this program.
+void expectPassesInAFreshProcess(const std::string& testCase, const testsupport::TestFolder& folder)
+{
+    const auto [status, output] = runChildCase(platform::exeFolder() + "client_mirrant_client_host_test", testCase, folder);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+}
+
 } // namespace
 
-// Runs first: nothing before it may need a window.
 TEST_F(MirrantClientHostTest, OperationsWithoutWindowsCreateNoApplication)
 {
+    expectPassesInAFreshProcess("OperationsWithoutWindowsCreateNoApplication", folder);
+}
+
+TEST_F(MirrantClientHostTest, TheLibraryCreatesItsApplicationOnFirstNeed)
+{
+    expectPassesInAFreshProcess("TheLibraryCreatesItsApplicationOnFirstNeed", folder);
+}
+
+// Run only by the test of the same name, in a fresh process.
+TEST_F(MirrantClientHostChild, OperationsWithoutWindowsCreateNoApplication)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "runs only in a process of its own";
     std::vector<MirrantVariant> items(14, textVariant("x"));
     const MirrantVariant data = arrayVariant(1, items);
     mc.DefineComProtocolData(&data);
@@ -126,9 +158,10 @@ TEST_F(MirrantClientHostTest, OperationsWithoutWindowsCreateNoApplication)
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
-TEST_F(MirrantClientHostTest, TheLibraryCreatesItsApplicationOnFirstNeed)
+// Run only by the test of the same name, in a fresh process.
+TEST_F(MirrantClientHostChild, TheLibraryCreatesItsApplicationOnFirstNeed)
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "runs only in a process of its own";
     MessageCloser closer;
     const std::string package = folder.write("PEDIDO.bvx", "x").string();
     EXPECT_EQ(mc.SendFile(Short(package), 1), MIRRANT_NO_CONNECTION_DATA);
@@ -185,11 +218,8 @@ TEST_F(MirrantClientHostTest, NoWorkFolderGives16)
     const std::string package = (folder.path() / "PEDIDO.bvx").string();
     compression::qor::CreateArchiveFromFiles(files, (folder.path() / "pacote").string(), package, true);
 
-    const std::string command = "MIRRANT_SENT_PACKAGE='" + package + "' '" + program.string() +
-                                "' --gtest_filter=MirrantClientHostChild.InsideAProgramFolderWithoutRoomForTheWorkFolder > '" +
-                                (folder.path() / "output.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = testsupport::readFile(folder.path() / "output.txt");
+    const auto [status, output] = runChildCase(program.string(), "InsideAProgramFolderWithoutRoomForTheWorkFolder",
+                                               folder, "MIRRANT_SENT_PACKAGE='" + package + "' ");
     EXPECT_EQ(status, 0) << output;
     EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }
