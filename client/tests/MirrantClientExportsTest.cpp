@@ -153,14 +153,24 @@ TEST_F(MirrantClientExportsTest, BlankFormTypeOrVersionGives29WithoutMessage)
 
 TEST_F(MirrantClientExportsTest, LastConnectionInfoIsEmptyBeforeAnyConnection)
 {
+    // The library this program shares may have connected in an earlier case; a copy under
+    // another path is loaded afresh, so nothing has connected through it yet.
+    const auto copy = folder / "MirrantClient.so";
+    std::filesystem::copy_file(libraryPath(), copy);
+    platform::LibraryHandle library = platform::loadLibrary(copy.string());
+    ASSERT_NE(library, nullptr);
+    Exports fresh;
+    ASSERT_TRUE(bind(fresh, [&](const std::string& name) { return platform::procedureAddress(library, name); }));
+
     unsigned char host[256];
     std::fill(std::begin(host), std::end(host), 0xAA);
     int32_t port = 99;
-    mc.GetComLastConnectionInfo(host, 255, &port);
+    fresh.GetComLastConnectionInfo(host, 255, &port);
     EXPECT_EQ(host[0], 0);
     EXPECT_EQ(host[1], 0xAA); // nothing written past the length
     EXPECT_EQ(port, 0);
-    mc.GetComLastConnectionInfo(nullptr, 3, nullptr);
+    fresh.GetComLastConnectionInfo(nullptr, 3, nullptr);
+    EXPECT_TRUE(platform::freeLibrary(library));
 }
 
 TEST_F(MirrantClientExportsTest, DefineOperationsTakeAnyArgumentWithoutFailing)
