@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -61,7 +62,8 @@ public:
         write("cups-files.conf", "ServerRoot " + root + "/root\nServerBin " + root + "/bin\nDataDir /usr/share/cups\n"
                   "RequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\n"
                   "TempDir " + root + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
-                  + "/log/error_log\nPageLog " + root + "/log/page_log\nSandboxing Relaxed\n");
+                  + "/log/error_log\nPageLog " + root + "/log/page_log\nPrintcap " + root
+                  + "/printcap\nSandboxing Relaxed\n");
         write("cupsd.conf", "Listen " + socket() + "\nLogLevel debug\nWebInterface No\nBrowsing No\n"
                             "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
         write("root/printers.conf", "<Printer capture>\nInfo Capture\nDeviceURI capture:" + root
@@ -80,9 +82,20 @@ public:
     QString socket() const { return QString::fromStdString((folder / "cups.sock").string()); }
     std::string errorLog() const { return testsupport::readFile(folder / "log" / "error_log"); }
 
+    // The socket file appears when cupsd binds it, before it listens and serves: ready is when
+    // it answers a request about the queue.
+    static bool answersForTheQueue()
+    {
+        cups_dest_t* queue = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "capture", nullptr);
+        if (queue)
+            cupsFreeDests(1, queue);
+        return queue != nullptr;
+    }
+
     testsupport::TestFolder folder;
     QProcess daemon;
     bool started = false;
+    bool ready = false;
 
 private:
     void write(const QString& name, const QString& text) const { folder.write(name.toStdString(), text.toStdString()); }
@@ -99,7 +112,7 @@ protected:
         // Work files of this program only, so the checks on them see no other test's.
         QDir().mkpath(QString::fromStdString((cupsd->folder / "work").string()));
         qputenv("TMPDIR", QByteArray::fromStdString((cupsd->folder / "work").string()));
-        testsupport::waitUntil([] { return QFile::exists(cupsd->socket()); });
+        cupsd->ready = cupsd->started && testsupport::waitUntil(PrivateCupsd::answersForTheQueue, std::chrono::seconds(30));
     }
     static void TearDownTestSuite()
     {
@@ -113,6 +126,7 @@ protected:
         if (!cupsd)
             GTEST_SKIP() << "cupsd is not installed";
         ASSERT_TRUE(cupsd->started);
+        ASSERT_TRUE(cupsd->ready) << cupsd->errorLog();
     }
 
     static PrivateCupsd* cupsd;
