@@ -410,6 +410,68 @@ TEST_F(TfMirrantClientTest, TheWindowShowsItsComponentsUnderTheirNames)
     EXPECT_FALSE(timer->isActive());
 }
 
+// A 24-bit bitmap file of one colour, bottom-up rows padded to four bytes, written out by hand.
+std::string oneColourBitmap(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    auto le = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string bmp = "BM";
+    le(bmp, size, 4);
+    le(bmp, 0, 4);
+    le(bmp, 54, 4);
+    le(bmp, 40, 4);
+    le(bmp, width, 4);
+    le(bmp, height, 4);
+    le(bmp, 1, 2);
+    le(bmp, 24, 2);
+    for (int field = 0; field < 6; ++field)
+        le(bmp, 0, 4);
+    for (int y = 0; y < height; ++y) {
+        std::string pixels;
+        for (int x = 0; x < width; ++x)
+            pixels += {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+        bmp += pixels + std::string(row - pixels.size(), '\0');
+    }
+    return bmp;
+}
+
+TEST_F(TfMirrantClientTest, AnotherInstitutionsLogoIsReadFromTheWorkingFolder)
+{
+    // The logo file is named by the word after the institution name's first blank and looked up
+    // relative to the working folder; without it there is no picture, and Tirn keeps its own.
+    folder_.write("logoTelaFapex.bmp", oneColourBitmap(3, 2, 10, 200, 30));
+    struct WorkingFolder {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(previous); }
+    } inFolder(folder_.path());
+    struct Row {
+        const char* institution;
+        QSize logo; // 0 x 0: no picture
+        QRgb colour;
+    } rows[] = {
+        {"a Fapex", QSize(3, 2), qRgb(10, 200, 30)},
+        {"a Capes", QSize(0, 0), 0},
+        {"o Tirn", QSize(214, 53), 0},
+    };
+    for (const Row& row : rows) {
+        client::DefineComInstitutionName(row.institution);
+        client::TfMirrantClient window;
+        window.Operation = client::TfMirrantClient::opFormStatus;
+        window.show();
+        auto* image = window.findChild<QLabel*>(QStringLiteral("imgLogo"));
+        ASSERT_NE(image, nullptr);
+        const QPixmap logo = image->pixmap();
+        EXPECT_EQ(logo.size(), row.logo) << row.institution;
+        if (row.colour != 0 && !logo.isNull())
+            EXPECT_EQ(logo.toImage().pixel(2, 1), row.colour) << row.institution;
+    }
+}
+
 TEST_F(TfMirrantClientTest, AServerThatIsNotListeningIsAConnectionFailure)
 {
     const int port = platform::TcpListener::listenOn("127.0.0.1", 0).port();
