@@ -9,6 +9,7 @@
 #include "report/tests/RecordingReport.h"
 
 #include "ModalAnswerer.h"
+#include "ScopedVariable.h"
 #include "TestFolder.h"
 
 #include <QBuffer>
@@ -506,6 +507,27 @@ TEST_F(ReportFilerTest, OutputThatCannotBeOpened)
     EXPECT_TRUE(answerer.texts()[0].contains("Error initializing stream \"/nonexistent/report.rpt\""));
     EXPECT_FALSE(printed);
     EXPECT_FALSE(filer->Printing);
+}
+
+TEST_F(ReportFilerTest, TemporaryFileThatCannotBeMadeIsReportedAndNothingRuns)
+{
+    // A temporary folder that is a file: no work file can be made in it, not even by root.
+    testsupport::TestFolder folder;
+    const auto notAFolder = folder.write("arquivo", "x");
+    const testsupport::ScopedVariable temporaryFolder("TMPDIR", QByteArray::fromStdString(notAFolder.string()));
+    testsupport::ModalAnswerer answerer;
+    answerer.click("FormMensagem", "btn_OK");
+    auto filer = TBaseReport::Create<TReportFiler>();
+    filer->StreamMode = smTempFile;
+    bool printed = false;
+    filer->OnPrint = [&](TReportComponent&) { printed = true; };
+    filer->Execute();
+    ASSERT_EQ(answerer.texts().size(), 1u);
+    // No file was made, so the name in the message is the empty FileName.
+    EXPECT_TRUE(answerer.texts()[0].split('\n').contains("Error initializing stream \"\"")) << answerer.texts()[0].toStdString();
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(filer->Printing);
+    EXPECT_EQ(filer->FileName, "");
 }
 
 TEST_F(ReportFilerTest, RegisteredGraphicIsStoredOnce)
