@@ -530,6 +530,38 @@ TEST_F(ReportFilerTest, TemporaryFileThatCannotBeMadeIsReportedAndNothingRuns)
     EXPECT_EQ(filer->FileName, "");
 }
 
+TEST_F(ReportFilerTest, TextLongerThanARecordCarriesEndsTheRunWithTheReportsError)
+{
+    // A text's length prefix holds at most 16383: one byte more cannot be recorded.
+    struct Row {
+        std::size_t length;
+        std::string failure;
+    } rows[] = {{16383, ""}, {16384, "Text too long for a report file."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.length);
+        auto filer = TBaseReport::Create<TReportFiler>();
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        filer->StreamMode = smUser;
+        filer->Stream = &out;
+        bool after = false;
+        filer->OnPrint = [&](TReportComponent&) {
+            filer->SetFont("Arial", 12);
+            filer->PrintLeft("Antes", 1);
+            filer->PrintLeft(std::string(row.length, 'x'), 1);
+            after = true;
+        };
+        EXPECT_EQ(failureOf([&] { filer->Execute(); }), row.failure);
+        EXPECT_FALSE(filer->Printing);
+        EXPECT_EQ(after, row.failure.empty());
+        EXPECT_TRUE(bytes.contains("Antes"));
+        // Recorded whole behind its two-byte length 0xFF 0xFF, or not at all.
+        const QByteArray recorded = "\xFF\xFF" + QByteArray(static_cast<qsizetype>(row.length), 'x');
+        EXPECT_EQ(bytes.contains(recorded), row.failure.empty());
+        EXPECT_EQ(bytes.contains(QByteArray(100, 'x')), row.failure.empty()) << "part of the refused text was recorded";
+    }
+}
+
 TEST_F(ReportFilerTest, RegisteredGraphicIsStoredOnce)
 {
     QImage logo(10, 10, QImage::Format_RGB32);
