@@ -167,6 +167,8 @@ TEST_F(MirrantClientFileSentTest, DamagedPackagesAreReportedWithTheirCodes)
 
 TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
 {
+    // A printer of its own: the previous case may have left one that fails.
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
     const std::string notSent = package("NOVO.bvx", "");
     const std::string sent = package("PEDIDO.bvx", Record);
 
