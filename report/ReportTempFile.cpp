@@ -10,10 +10,14 @@ namespace report {
 
 std::string NewReportTempFile(const std::string& suffix)
 {
-    QTemporaryFile file(QDir::tempPath() + "/RPTXXXXXX" + QString::fromStdString(suffix));
+    const QString folder = QDir::tempPath();
+    // A TMPDIR that names no folder gives an empty path here, which would put the file at the root.
+    if (folder.isEmpty())
+        RaiseReportError("Unable to create temporary file in " + qEnvironmentVariable("TMPDIR").toStdString());
+    QTemporaryFile file(folder + "/RPTXXXXXX" + QString::fromStdString(suffix));
     file.setAutoRemove(false);
     if (!file.open())
-        RaiseReportError("Unable to create temporary file in " + QDir::tempPath().toStdString());
+        RaiseReportError("Unable to create temporary file in " + folder.toStdString());
     return file.fileName().toStdString();
 }
 

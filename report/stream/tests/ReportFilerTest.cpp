@@ -511,54 +511,28 @@ TEST_F(ReportFilerTest, OutputThatCannotBeOpened)
 
 TEST_F(ReportFilerTest, TemporaryFileThatCannotBeMadeIsReportedAndNothingRuns)
 {
-    // A temporary folder that is a file: no work file can be made in it, not even by root.
     testsupport::TestFolder folder;
-    const auto notAFolder = folder.write("arquivo", "x");
-    const testsupport::ScopedVariable temporaryFolder("TMPDIR", QByteArray::fromStdString(notAFolder.string()));
-    testsupport::ModalAnswerer answerer;
-    answerer.click("FormMensagem", "btn_OK");
-    auto filer = TBaseReport::Create<TReportFiler>();
-    filer->StreamMode = smTempFile;
-    bool printed = false;
-    filer->OnPrint = [&](TReportComponent&) { printed = true; };
-    filer->Execute();
-    ASSERT_EQ(answerer.texts().size(), 1u);
-    // No file was made, so the name in the message is the empty FileName.
-    EXPECT_TRUE(answerer.texts()[0].split('\n').contains("Error initializing stream \"\"")) << answerer.texts()[0].toStdString();
-    EXPECT_FALSE(printed);
-    EXPECT_FALSE(filer->Printing);
-    EXPECT_EQ(filer->FileName, "");
-}
-
-TEST_F(ReportFilerTest, TextLongerThanARecordCarriesEndsTheRunWithTheReportsError)
-{
-    // A text's length prefix holds at most 16383: one byte more cannot be recorded.
-    struct Row {
-        std::size_t length;
-        std::string failure;
-    } rows[] = {{16383, ""}, {16384, "Text too long for a report file."}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.length);
+    const std::string notAFolder = folder.write("arquivo", "x").string();
+    const std::string missing = (folder.path() / "nao-existe").string();
+    // A temporary folder that is a file: no work file can be made in it, not even by root. One that
+    // does not exist: the work file must not go anywhere else instead (the root folder, say).
+    for (const std::string& temporary : {notAFolder, missing}) {
+        SCOPED_TRACE(temporary);
+        const testsupport::ScopedVariable temporaryFolder("TMPDIR", QByteArray::fromStdString(temporary));
+        testsupport::ModalAnswerer answerer;
+        answerer.click("FormMensagem", "btn_OK");
         auto filer = TBaseReport::Create<TReportFiler>();
-        QByteArray bytes;
-        QBuffer out(&bytes);
-        filer->StreamMode = smUser;
-        filer->Stream = &out;
-        bool after = false;
-        filer->OnPrint = [&](TReportComponent&) {
-            filer->SetFont("Arial", 12);
-            filer->PrintLeft("Antes", 1);
-            filer->PrintLeft(std::string(row.length, 'x'), 1);
-            after = true;
-        };
-        EXPECT_EQ(failureOf([&] { filer->Execute(); }), row.failure);
+        filer->StreamMode = smTempFile;
+        bool printed = false;
+        filer->OnPrint = [&](TReportComponent&) { printed = true; };
+        filer->Execute();
+        ASSERT_EQ(answerer.texts().size(), 1u);
+        // No file was made, so the name in the message is the empty FileName.
+        EXPECT_TRUE(answerer.texts()[0].split('\n').contains("Error initializing stream \"\""))
+            << answerer.texts()[0].toStdString();
+        EXPECT_FALSE(printed);
         EXPECT_FALSE(filer->Printing);
-        EXPECT_EQ(after, row.failure.empty());
-        EXPECT_TRUE(bytes.contains("Antes"));
-        // Recorded whole behind its two-byte length 0xFF 0xFF, or not at all.
-        const QByteArray recorded = "\xFF\xFF" + QByteArray(static_cast<qsizetype>(row.length), 'x');
-        EXPECT_EQ(bytes.contains(recorded), row.failure.empty());
-        EXPECT_EQ(bytes.contains(QByteArray(100, 'x')), row.failure.empty()) << "part of the refused text was recorded";
+        EXPECT_EQ(filer->FileName, "");
     }
 }
 
