@@ -9,7 +9,10 @@
 # home, so test programs running in parallel never share state.
 # XVFB runs the program under xvfb-run on the xcb platform instead.
 # NOAPP links the plain main instead, for a program that must start without a QApplication.
-# A program that skipped cases (and failed none) shows as skipped, from the line the mains print.
+# A program that skipped cases (and failed none) shows as skipped, from the exit code 77 the mains
+# give it; no line of output can pass for it, not even a child's echoed by a failing case.
+# A program that runs no case fails, and so does a gui test that skips where xvfb-run is installed
+# (testsupport/TestRun.h): the program learns its label from TIRN_TEST_LABEL.
 # ENV adds to the environment the tests get, over the defaults (FONTCONFIG_FILE for a test of fonts).
 # LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
 # platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
@@ -54,11 +57,12 @@ function(tirn_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${labels}"
     TIMEOUT ${T_TIMEOUT}
-    SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
+    SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${T_NAME}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
   if(T_ENV)
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${T_ENV})
   endif()
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT TIRN_TEST_LABEL=${T_LABEL})
   if(T_LAYOUT)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_NAME})
     foreach(scale 1 2)
@@ -70,7 +74,7 @@ function(tirn_test)
         LABELS "${T_LABEL}"
         TIMEOUT ${T_TIMEOUT}
         RESOURCE_LOCK ${T_NAME}
-        SKIP_REGULAR_EXPRESSION "ctest: skipped \\("
+        SKIP_RETURN_CODE 77
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};TIRN_FONTS=system;FONTCONFIG_FILE=/etc/fonts/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
     endforeach()
   endif()

@@ -9,6 +9,5 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testsupport::leaveOutChildCases();
     const int result = RUN_ALL_TESTS();
-    testsupport::announceSkips();
-    return result;
+    return testsupport::judgeRun(result);
 }

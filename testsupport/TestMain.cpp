@@ -26,6 +26,5 @@ int main(int argc, char** argv)
             QApplication::setFont(QFont("Arial", 8));
         result = RUN_ALL_TESTS();
     }
-    testsupport::announceSkips();
-    return result;
+    return testsupport::judgeRun(result);
 }

@@ -1,10 +1,13 @@
-// The runtime folder, child-only cases, the skip line ctest reads and the check of a child run.
+// The runtime folder, child-only cases, the verdict on a finished run and the check of a child run.
 #include "TestRun.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,13 +26,88 @@ void leaveOutChildCases()
         GTEST_FLAG_SET(filter, "-*Child.*");
 }
 
-void announceSkips()
+namespace {
+
+void addSkipReasons(const std::string& where, const testing::TestResult& result, std::vector<std::string>& reasons)
 {
-    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
-    if (run.Passed() && run.skipped_test_count() > 0)
-        std::printf("ctest: skipped (%d of %d tests did not run here, none failed)\n", run.skipped_test_count(),
-                    run.test_to_run_count());
+    for (int i = 0; i < result.total_part_count(); ++i) {
+        const testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (!part.skipped())
+            continue;
+        const std::string message = part.message();
+        reasons.push_back(where + ": " + (message.empty() ? "(no reason given)" : message.substr(0, message.find('\n'))));
+    }
+}
+
+// A skip may sit in a case, in its suite's set-up or in the program's environment.
+std::vector<std::string> skipReasons(const testing::UnitTest& run)
+{
+    std::vector<std::string> reasons;
+    addSkipReasons("(program)", run.ad_hoc_test_result(), reasons);
+    for (int s = 0; s < run.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *run.GetTestSuite(s);
+        addSkipReasons(suite.name(), suite.ad_hoc_test_result(), reasons);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const testing::TestInfo& info = *suite.GetTestInfo(t);
+            addSkipReasons(std::string(suite.name()) + "." + info.name(), *info.result(), reasons);
+        }
+    }
+    return reasons;
+}
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty())
+            continue;
+        std::error_code error;
+        const auto status = std::filesystem::status(std::filesystem::path(folder) / program, error);
+        if (std::filesystem::is_regular_file(status)
+            && (status.permissions() & std::filesystem::perms::owner_exec) != std::filesystem::perms::none)
+            return true;
+    }
+    return false;
+}
+
+bool guiTestWithXvfbAtHand()
+{
+    const char* label = std::getenv("TIRN_TEST_LABEL");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool gui = (label && std::string_view(label) == "gui") || (platform && std::string_view(platform) == "xcb");
+    return gui && onPath("xvfb-run");
+}
+
+int verdict(const testing::UnitTest& run, int result)
+{
+    if (run.test_to_run_count() == 0) {
+        std::printf("No case ran: the filter or the registration left nothing to run.\n");
+        return 1;
+    }
+    for (const std::string& reason : skipReasons(run))
+        std::printf("skip reason: %s\n", reason.c_str());
+    if (run.skipped_test_count() == 0)
+        return result;
+    if (guiTestWithXvfbAtHand()) {
+        std::printf("A gui test may not skip where xvfb-run is installed: %d skipped cases fail the run.\n",
+                    run.skipped_test_count());
+        return 1;
+    }
+    if (!run.Passed())
+        return result;
+    std::printf("Skipped: %d of %d cases did not run here, none failed.\n", run.skipped_test_count(),
+                run.test_to_run_count());
+    return SkippedExitCode;
+}
+
+} // namespace
+
+int judgeRun(int result)
+{
+    const int code = verdict(*testing::UnitTest::GetInstance(), result);
     std::fflush(stdout);
+    return code;
 }
 
 bool childPassedOneCase(const std::string& output)
