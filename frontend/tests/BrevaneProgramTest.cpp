@@ -70,8 +70,7 @@ protected:
     void SetUp() override
     {
         program_ = qEnvironmentVariable("TIRN_BIN_DIR").toStdString() + "/brevane";
-        if (!std::filesystem::exists(program_))
-            GTEST_SKIP() << "brevane is not built";
+        ASSERT_TRUE(std::filesystem::exists(program_)) << program_ << " is not built";
     }
 
     testsupport::TestFolder folder_;

@@ -89,8 +89,8 @@ TEST(MirrantClientDynamicInclude, LibraryIsLookedForOnlyInTheProgramFolder)
 TEST(MirrantClientDynamicInclude, RealLibraryIsComplete)
 {
     const QByteArray binFolder = qgetenv("TIRN_BIN_DIR");
-    if (binFolder.isEmpty() || !fs::exists(binFolder.toStdString() + "/MirrantClient.so"))
-        GTEST_SKIP() << "MirrantClient.so is not built in this tree";
+    ASSERT_FALSE(binFolder.isEmpty()) << "TIRN_BIN_DIR names no program folder";
+    ASSERT_TRUE(fs::exists(binFolder.toStdString() + "/MirrantClient.so")) << "MirrantClient.so is not built";
     MirrantClientDynamicInclude client(binFolder.toStdString() + "/");
     EXPECT_EQ(client.CheckMirrantClientLibrary(), std::nullopt);
 }
