@@ -39,14 +39,11 @@ void addSkipReasons(const std::string& where, const testing::TestResult& result,
     }
 }
 
-// A skip may sit in a case, in its suite's set-up or in the program's environment.
 std::vector<std::string> skipReasons(const testing::UnitTest& run)
 {
     std::vector<std::string> reasons;
-    addSkipReasons("(program)", run.ad_hoc_test_result(), reasons);
     for (int s = 0; s < run.total_test_suite_count(); ++s) {
         const testing::TestSuite& suite = *run.GetTestSuite(s);
-        addSkipReasons(suite.name(), suite.ad_hoc_test_result(), reasons);
         for (int t = 0; t < suite.total_test_count(); ++t) {
             const testing::TestInfo& info = *suite.GetTestInfo(t);
             addSkipReasons(std::string(suite.name()) + "." + info.name(), *info.result(), reasons);
@@ -60,12 +57,8 @@ bool onPath(const std::string& program)
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        if (folder.empty())
-            continue;
         std::error_code error;
-        const auto status = std::filesystem::status(std::filesystem::path(folder) / program, error);
-        if (std::filesystem::is_regular_file(status)
-            && (status.permissions() & std::filesystem::perms::owner_exec) != std::filesystem::perms::none)
+        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / program, error))
             return true;
     }
     return false;
@@ -90,8 +83,7 @@ int verdict(const testing::UnitTest& run, int result)
     if (run.skipped_test_count() == 0)
         return result;
     if (guiTestWithXvfbAtHand()) {
-        std::printf("A gui test may not skip where xvfb-run is installed: %d skipped cases fail the run.\n",
-                    run.skipped_test_count());
+        std::printf("A gui test may not skip where xvfb-run is installed: the skips above fail the run.\n");
         return 1;
     }
     if (!run.Passed())

@@ -55,7 +55,10 @@ const std::vector<Verdict> Verdicts = {
     {"every case passes", "JudgedRunChild.Passes", "unit", "offscreen", true, 0, {},
      {"skip reason", "did not run here"}},
     {"a unit test skips a case where xvfb-run is", "JudgedRunChild.Passes:JudgedRunChild.Skips", "unit", "offscreen",
-     true, 77, {"skip reason: JudgedRunChild.Skips: nothing to check here\n", "1 of 2 cases did not run here"}, {}},
+     true, 77, {"skip reason: JudgedRunChild.Skips: nothing to check here\n", "1 of 2 cases did not run here"},
+     {"skip reason: JudgedRunChild.Skips: nothing to check here\nsecond line"}},
+    {"a skip without a message", "JudgedRunChild.SkipsSaying*", "unit", "offscreen", false, 77,
+     {"skip reason: JudgedRunChild.SkipsSayingNothing: (no reason given)\n"}, {}},
     {"a skip beside a failure", "JudgedRunChild.Skips:JudgedRunChild.Fails", "unit", "offscreen", false, 1,
      {"skip reason: JudgedRunChild.Skips: nothing to check here\n"}, {"did not run here"}},
     {"a gui test skips without xvfb-run", "JudgedRunChild.Skips", "gui", "offscreen", false, 77,
@@ -95,6 +98,11 @@ TEST(JudgedRunChild, Passes)
 TEST(JudgedRunChild, Skips)
 {
     GTEST_SKIP() << "nothing to check here\nsecond line of the reason";
+}
+
+TEST(JudgedRunChild, SkipsSayingNothing)
+{
+    GTEST_SKIP();
 }
 
 TEST(JudgedRunChild, Fails)
