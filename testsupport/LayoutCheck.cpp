@@ -13,13 +13,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -60,6 +63,13 @@ bool isCompound(const QWidget& widget)
         || qobject_cast<const QAbstractSlider*>(&widget);
 }
 
+// A status, tool or menu bar belongs to the window's edge, with all it holds.
+bool isBar(const QWidget& widget)
+{
+    return qobject_cast<const QStatusBar*>(&widget) || qobject_cast<const QToolBar*>(&widget)
+        || qobject_cast<const QMenuBar*>(&widget);
+}
+
 class Walk {
 public:
     Walk(const QWidget& window, const LayoutCheckOptions& options)
@@ -92,6 +102,7 @@ private:
                 problem(*child, QStringLiteral("reaches outside its parent %1: %2 in %3")
                                     .arg(nameOf(parent), rectText(child->geometry()), sizeText(parent.size())));
             text(*child);
+            edge(*child);
             if (!isCompound(*child))
                 children(*child);
         }
@@ -101,6 +112,39 @@ private:
                     problem(*shown[i], QStringLiteral("%1 overlaps %2 %3")
                                            .arg(rectText(shown[i]->geometry()), pathOf(*shown[j], window_),
                                                 rectText(shown[j]->geometry())));
+    }
+
+    // A caption or frame with no pixel between it and the window's edge looks cut off there.
+    // A panel across the window's whole width or height (a tool panel aligned to the top, a
+    // client-aligned area) belongs to the edge; what it holds does not.
+    void edge(const QWidget& widget)
+    {
+        const QRect inWindow(widget.mapTo(&window_, QPoint(0, 0)), widget.size());
+        const QRect client = window_.rect();
+        if (!client.contains(inWindow) || inWindow.width() == client.width() || inWindow.height() == client.height()
+            || onEdgeByDesign(widget))
+            return;
+        QStringList sides;
+        if (inWindow.left() == client.left())
+            sides << QStringLiteral("left");
+        if (inWindow.top() == client.top())
+            sides << QStringLiteral("top");
+        if (inWindow.right() == client.right())
+            sides << QStringLiteral("right");
+        if (inWindow.bottom() == client.bottom())
+            sides << QStringLiteral("bottom");
+        if (!sides.isEmpty())
+            problem(widget, QStringLiteral("meets the window's %1 edge: %2 in %3")
+                                .arg(sides.join('/'), rectText(inWindow), sizeText(client.size())));
+    }
+
+    // The widget or one that holds it is a bar or is named in `atEdge`.
+    bool onEdgeByDesign(const QWidget& widget) const
+    {
+        for (const QWidget* w = &widget; w && w != &window_; w = w->parentWidget())
+            if (isBar(*w) || options_.atEdge.contains(w->objectName()))
+                return true;
+        return false;
     }
 
     void text(const QWidget& widget)

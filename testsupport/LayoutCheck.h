@@ -1,6 +1,6 @@
 // The layout check of a window as the user sees it: no visible child overlaps a sibling or
-// reaches outside its parent, and every label's, button's, group box's and drop-down list's
-// text fits its rectangle.
+// reaches outside its parent, none meets the window's edge with no pixel left between, every
+// label's, button's, group box's and drop-down list's text fits its rectangle.
 //
 // Checking a window of your own (report windows, printer setup, ...):
 //   1. In a gui test, bring the window into the state to check (its texts set, its buttons
@@ -16,6 +16,10 @@
 //      from the pinned ones. Every test of such a program runs in all three.
 // layoutProblems() gives the findings as text, for a test that expects a problem.
 //
+// Bars (status, tool and menu bars) with what they hold, and panels across the window's whole
+// width or height, belong to its edge; any other child that meets the edge is a problem, unless
+// it or a widget holding it is named in `atEdge`.
+//
 // Scroll areas, drop-down lists, spin boxes, line edits, progress bars and tab bars are checked
 // as a whole: their insides are Qt's own and are not walked. `skip` names children (object
 // names) that the check leaves out entirely, for a deliberate overlap: say why where you use it.
@@ -30,6 +34,9 @@ namespace testsupport {
 
 struct LayoutCheckOptions {
     QStringList skip;
+    // Children (object names) that sit on the window's edge by design, with all they hold: say why
+    // where you use it.
+    QStringList atEdge;
 };
 
 // One line per problem; empty when the window is sound.

@@ -19,6 +19,10 @@ namespace {
 const char* const kKindNames[] = {"warning", "error", "information", "confirmation", "custom", "mensagem",
                                   "errorwindows"};
 
+// The buttons end flush with the window's right edge, a single one fills the whole button panel,
+// and the don't-show-again box reaches across to the right edge: the message window's own look.
+const testsupport::LayoutCheckOptions kMessageLook{.atEdge = {"PainelBotoes", "chkNaoMostrardeNovo"}};
+
 // The widget a click at the centre of a round button reaches is that round button.
 void expectClickable(QWidget* window, const QString& button)
 {
@@ -33,15 +37,15 @@ void expectClickable(QWidget* window, const QString& button)
 ModalAnswerer::Action check(const QString& name, const QString& answer, bool details)
 {
     return [name, answer, details](QWidget* w) {
-        testsupport::expectSoundLayout(*w, name);
+        testsupport::expectSoundLayout(*w, name, kMessageLook);
         expectClickable(w, answer);
         if (details) {
             expectClickable(w, "btn_Detalhes");
             ModalAnswerer::clickChild(w, "btn_Detalhes");
-            testsupport::expectSoundLayout(*w, name + "-expanded");
+            testsupport::expectSoundLayout(*w, name + "-expanded", kMessageLook);
             expectClickable(w, answer);
             ModalAnswerer::clickChild(w, "btn_Detalhes");
-            testsupport::expectSoundLayout(*w, name);
+            testsupport::expectSoundLayout(*w, name, kMessageLook);
             expectClickable(w, answer);
         }
         ModalAnswerer::clickChild(w, answer);

@@ -168,11 +168,12 @@ void TfqorRelSetupForm::BuildOptions()
 
 void TfqorRelSetupForm::BuildButtons()
 {
+    // Four pixels apart, the last one ending clear of the window's bottom edge.
     SetupBB = roundButton(this, "SetupBB", "&Impressora",
                           foundation::KeyedButtonGlyph(ReportGlyph("Printer").pixmap(16, 16).toImage()), 28);
-    OKBB = roundButton(this, "OKBB", "&Ok", foundation::MessageButtonGlyph("btn_OK"), 82);
+    OKBB = roundButton(this, "OKBB", "&Ok", foundation::MessageButtonGlyph("btn_OK"), 80);
     OKBB->SetDefault(true);
-    CancelBB = roundButton(this, "CancelBB", "&Cancelar", foundation::MessageButtonGlyph("btn_Cancel"), 136);
+    CancelBB = roundButton(this, "CancelBB", "&Cancelar", foundation::MessageButtonGlyph("btn_Cancel"), 132);
     SetupBB->SetOnClick(showingFailures([this] { SetupBBClick(); }));
     OKBB->SetOnClick(showingFailures([this] { OKBBClick(); }));
     CancelBB->SetOnClick(platform::guard([this] { reject(); }));

@@ -146,6 +146,13 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
         {"siblings overlap", [](Sample& w) { w.check->move(10, 25); }, "lblNome: "},
         {"child outside its parent", [](Sample& w) { w.inBox->move(250, 24); }, "grbArquivo/lblUnidade: reaches outside"},
         {"hidden children do not count", [](Sample& w) { w.check->move(10, 25); w.check->hide(); }, ""},
+        {"button on the bottom edge", [](Sample& w) { w.button->move(10, 170); }, "btnEnviar: meets the window's bottom edge"},
+        {"label on the left edge", [](Sample& w) { w.label->move(0, 10); }, "lblNome: meets the window's left edge"},
+        {"child of a panel across the window on its edge",
+         [](Sample& w) { w.box->setGeometry(0, 150, 300, 50); w.button->hide(); w.inBox->move(0, 24); },
+         "grbArquivo/lblUnidade: meets the window's left edge"},
+        {"a panel across the whole width belongs to the edge",
+         [](Sample& w) { w.box->setGeometry(0, 150, 300, 50); w.button->hide(); }, ""},
     };
     for (const Case& c : cases) {
         Sample window;
@@ -165,6 +172,13 @@ TEST(LayoutCheck, SkippedChildrenAreLeftOut)
     Sample window;
     window.check->move(10, 25);
     EXPECT_EQ(testsupport::layoutProblems(window, {.skip = {"chkLembrar"}}), QStringList());
+}
+
+TEST(LayoutCheck, ChildrenNamedAsOnTheEdgeByDesignMayMeetIt)
+{
+    Sample window;
+    window.button->move(10, 170);
+    EXPECT_EQ(testsupport::layoutProblems(window, {.atEdge = {"btnEnviar"}}), QStringList());
 }
 
 TEST(LayoutCheck, ReportsAndSavesThePictureOfAShownWindow)
