@@ -2,6 +2,7 @@
 #include "client/ReceiptSaveWindow.h"
 
 #include "report/device/PdfPrinter.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ std::string AskReceiptFileName(const std::string& title)
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Salvar o recibo em PDF"),
                        QDir(folder).filePath(name + ".pdf"), QStringLiteral("Arquivo PDF (*.pdf)"));
     dialog.setObjectName(QStringLiteral("dlgSalvarRecibo"));
+    platform::keepOnScreen(dialog, platform::ScreenPosition::Kept);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

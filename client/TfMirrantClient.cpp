@@ -22,6 +22,7 @@
 #include "foundation/StatusPanel.h"
 #include "platform/Events.h"
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
@@ -158,6 +158,7 @@ TfMirrantClient::TfMirrantClient(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(366, 316);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
     setFont(arial);
@@ -484,12 +485,8 @@ void TfMirrantClient::rptReciboOverridePreview(report::TReportSystem& system, re
         system.Tag = 1;
         window->setWindowTitle(QString::fromStdString(system.TitlePreview));
         window->resize(system.SystemPreview.FormWidth, system.SystemPreview.FormHeight);
+        // Centred on the screen, and made to fit it, by the window itself when it is shown.
         window->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-        if (const QScreen* screen = window->screen()) {
-            QRect frame = window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
         if (system.SystemPreview.FormState == report::wsMaximized)
             window->setWindowState(Qt::WindowMaximized);
         else if (system.SystemPreview.FormState == report::wsMinimized)

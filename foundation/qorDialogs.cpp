@@ -6,6 +6,7 @@
 #include "foundation/qorButton.h"
 #include "platform/GdiCanvas.h"
 #include "platform/Registry.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -289,6 +290,8 @@ TFormMensagem* CreateMessageDialog(const std::string& msg, TMessageKind kind, TM
     const int clientHeight = iconTextHeight + m.buttonHeight + m.vSpacing + 2 * m.vMargin;
     form->setFixedSize(clientWidth, clientHeight);
     form->move(screenRect.width() / 2 - clientWidth / 2, screenRect.height() / 2 - clientHeight / 2);
+    // A message longer than a small screen holds still opens with its title bar and buttons on it.
+    platform::keepOnScreen(*form, platform::ScreenPosition::Kept);
     form->setWindowTitle(kKinds[kind].title ? QString::fromUtf8(kKinds[kind].title) : ApplicationTitle());
 
     if (iconName) {

@@ -12,6 +12,7 @@
 #include "frontend/LibraryMessages.h"
 #include "platform/Events.h"
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/Shell.h"
 
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -145,6 +145,7 @@ void TfBrevanePrincipal::buildComponents()
 
     // The client area is what the status bar leaves, as tall as its text makes it.
     setFixedSize(kClientWidth, kClientHeight);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
 
     // F1 opens help whichever control has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -303,8 +304,6 @@ void TfBrevanePrincipal::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
         FormShow();
     }
 }

@@ -2,12 +2,12 @@
 #include "gif/GifCanSaveForm.h"
 
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace gif {
@@ -24,6 +24,7 @@ TCanSaveDialog::TCanSaveDialog(QWidget* owner)
     setWindowTitle(QString::fromUtf8("Salve"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(330, 181);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
     // The font a window's description gives when it names none, not the desktop's.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
@@ -61,13 +62,6 @@ QPushButton* TCanSaveDialog::AddButton(const char* name, const QString& caption,
     button->setGeometry(x, 136, 98, 27);
     button->setAutoDefault(false);
     return button;
-}
-
-void TCanSaveDialog::showEvent(QShowEvent* event)
-{
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    QDialog::showEvent(event);
 }
 
 void TCanSaveDialog::SaveAsButtonClick()

@@ -23,9 +23,6 @@ public:
     // window with result 1 and the chosen name, cancelling closes it with result 3.
     void SaveAsButtonClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QPushButton* AddButton(const char* name, const QString& caption, int x);
 

@@ -1,9 +1,10 @@
 // The GIF subsystem's warning window: a text across the top and two hidden answers, OK and Continue.
 #include "gif/GifWarningForm.h"
 
+#include "platform/ScreenPlacement.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -16,6 +17,7 @@ TWarningForm::TWarningForm(QWidget* owner)
     setWindowTitle("Warning !");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(502, 173);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
 
     memo_->setObjectName("Memo1");
     memo_->setGeometry(0, 0, 502, 121);
@@ -52,13 +54,6 @@ QPushButton* TWarningForm::AddButton(const char* name, const QString& caption, i
 void TWarningForm::reject()
 {
     done(ResultContinue);
-}
-
-void TWarningForm::showEvent(QShowEvent* event)
-{
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    QDialog::showEvent(event);
 }
 
 void TWarningForm::keyPressEvent(QKeyEvent* event)

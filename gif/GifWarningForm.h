@@ -25,7 +25,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // Escape clicks the cancel button, but only one the user could click.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,6 +1,8 @@
 // The help window: a browser over the help document, one per program.
 #include "platform/HelpWindow.h"
 
+#include "platform/ScreenPlacement.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -33,6 +35,7 @@ HelpWindow::HelpWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(600, 520);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Kept);
 }
 
 HelpWindow* HelpWindow::Current()

@@ -1,10 +1,12 @@
 # Showing windows: whether a display can be reached, the fonts the windows are drawn with, and
-# the toolkit's texts in Portuguese, and the help window for a desktop without a viewer.
+# the toolkit's texts in Portuguese, the help window for a desktop without a viewer, and where
+# windows open on the screen.
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Display.h ${CMAKE_CURRENT_LIST_DIR}/Display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.h ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.h ${CMAKE_CURRENT_LIST_DIR}/QtTranslations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.h ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.h ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement.h ${CMAKE_CURRENT_LIST_DIR}/ScreenPlacement.cpp)
 
 if(TIRN_FUZZ)
   return()

@@ -4,6 +4,7 @@
 #include "ReportGlyphs.h"
 
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -57,6 +57,8 @@ TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
     setWindowTitle("Print Setup");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("Arial", 8));
+    // Across the middle of the screen and a third of the way down.
+    platform::keepOnScreen(*this, platform::ScreenPosition::UpperThird);
 
     auto* printerGB = named(new QGroupBox("Printer", this), "PrinterGB");
     auto* printerForm = new QFormLayout(printerGB);
@@ -140,15 +142,6 @@ void TPrinterSetupForm::ShowPrinter(int index)
     (landscape ? landscapeRB_ : portraitRB_)->setChecked(true);
     copiesED_->setRange(1, std::max(1, caps.maxCopies));
     copiesED_->setValue(settings_.dmCopies);
-}
-
-void TPrinterSetupForm::showEvent(QShowEvent* event)
-{
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 3);
-    }
-    QDialog::showEvent(event);
 }
 
 void TPrinterSetupForm::Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current)

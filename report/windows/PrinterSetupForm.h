@@ -23,10 +23,6 @@ public:
     // The choice when the window was confirmed; empty when it was cancelled.
     std::optional<PrinterSetupChoice> Choice() const;
 
-protected:
-    // Placed across the middle of the screen and a third of the way down, its size kept.
-    void showEvent(QShowEvent* event) override;
-
 private:
     void ShowPrinter(int index);
     static void Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current);

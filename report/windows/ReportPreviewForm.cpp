@@ -10,11 +10,11 @@
 #include "report/stream/FilePreview.h"
 
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,6 +50,7 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
     setWindowTitle("Report Preview");
     setWindowFlags(Qt::Window);
     resize(615, 450);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
 
     auto* panel2 = new QWidget(this);
     panel2->setObjectName("Panel2");
@@ -128,8 +129,6 @@ QToolButton* TReportPreviewForm::AddButton(QWidget* panel, const char* name, con
 
 void TReportPreviewForm::showEvent(QShowEvent* event)
 {
-    if (const QScreen* screen = this->screen(); screen != nullptr && !isMaximized())
-        move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     showingFailures([this] { FormShow(); })();
 }

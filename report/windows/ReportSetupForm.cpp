@@ -9,6 +9,7 @@
 #include "report/stream/FilePrint.h"
 
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
 #include <optional>
 
@@ -42,6 +42,7 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("Arial", 8));
     setFixedSize(287, 218);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
 
     auto* printerGB = placed<QGroupBox>(this, "GroupBox1", "Selected Printer", {8, 4, 271, 44});
     printerLabel_ = placed<QLabel>(printerGB, "PrinterLabel", "(none)", {10, 20, 251, 16});
@@ -85,6 +86,7 @@ TReportSetupForm::TReportSetupForm(QWidget* parent) : QDialog(parent)
     duplexCK_ = placed<QCheckBox>(optionsGB, "DuplexCK", "&Duplex", {10, 77, 85, 20});
 
     saveDialog1_ = new QFileDialog(this, "Save As", {}, "All Files (*)");
+    platform::keepOnScreen(*saveDialog1_, platform::ScreenPosition::Kept);
     saveDialog1_->setObjectName("SaveDialog1");
     saveDialog1_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog1_->setFileMode(QFileDialog::AnyFile);
@@ -196,8 +198,6 @@ void TReportSetupForm::FileNameSBClick()
 
 void TReportSetupForm::showEvent(QShowEvent* event)
 {
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::runGuarded([this] { FormShow(); });
     QDialog::showEvent(event);
 }

@@ -5,11 +5,11 @@
 #include "report/ReportSystem.h"
 
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace report {
 
@@ -30,6 +30,7 @@ TReportStatusForm::TReportStatusForm(QWidget* parent)
     // A dialog frame with a title and no buttons on it: only the report system closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(361, 113);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
 
     statusLabel_->setObjectName("StatusLabel");
     statusLabel_->setGeometry(8, 8, 345, 49);
@@ -72,13 +73,6 @@ void TReportStatusForm::CancelButtonClick()
 void TReportStatusForm::reject()
 {
     CancelButtonClick();
-}
-
-void TReportStatusForm::showEvent(QShowEvent* event)
-{
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    QDialog::showEvent(event);
 }
 
 void TReportStatusForm::closeEvent(QCloseEvent* event)

@@ -11,6 +11,7 @@
 
 #include "foundation/qorDialogs.h"
 #include "platform/Events.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +82,7 @@ TfqorRelPreviewForm::TfqorRelPreviewForm(QWidget* owner, TReportSystem& system)
     arial.setPointSize(8);
     setFont(arial);
     resize(800, 600);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
     BuildComponents();
     BuildPreview();
 }
@@ -108,6 +109,7 @@ void TfqorRelPreviewForm::BuildComponents()
     column->addWidget(sbaStatus);
 
     dlgSalvarComo = new QFileDialog(this);
+    platform::keepOnScreen(*dlgSalvarComo, platform::ScreenPosition::Kept);
     dlgSalvarComo->setObjectName("dlgSalvarComo");
     dlgSalvarComo->setAcceptMode(QFileDialog::AcceptSave);
     dlgSalvarComo->setFileMode(QFileDialog::AnyFile);
@@ -231,9 +233,6 @@ void TfqorRelPreviewForm::BuildPreview()
 
 void TfqorRelPreviewForm::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && !isMaximized())
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     if (!event->spontaneous())
         showingFailures([this] { FormShow(); })();

@@ -13,6 +13,7 @@
 #include "foundation/qorButton.h"
 #include "foundation/qorDialogs.h"
 #include "platform/ExceptionHook.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 #include <optional>
@@ -67,6 +67,7 @@ TfqorRelSetupForm::TfqorRelSetupForm(QWidget* owner, TReportSystem& system)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
+    platform::keepOnScreen(*this, platform::ScreenPosition::Centred);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
     setFont(arial);
@@ -86,6 +87,7 @@ void TfqorRelSetupForm::BuildComponents()
     BuildOptions();
     BuildButtons();
     SaveDialog1 = new QFileDialog(this);
+    platform::keepOnScreen(*SaveDialog1, platform::ScreenPosition::Kept);
     SaveDialog1->setObjectName("SaveDialog1");
     SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -190,8 +192,6 @@ void TfqorRelSetupForm::FormCreate()
 
 void TfqorRelSetupForm::showEvent(QShowEvent* event)
 {
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     if (!event->spontaneous())
         platform::runGuarded([this] { FormShow(); });

@@ -75,8 +75,11 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
         EXPECT_EQ(child<QComboBox>(w, "PaperCB")->currentText(), "Letter");
         EXPECT_TRUE(child<QRadioButton>(w, "LandscapeRB")->isChecked());
         EXPECT_EQ(child<QSpinBox>(w, "CopiesED")->maximum(), 99);
-        const QRect screen = w->screen()->geometry();
-        EXPECT_EQ(w->pos(), QPoint((screen.width() - w->width()) / 2, (screen.height() - w->height()) / 3));
+        // Across the middle of the screen's free area and a third of the way down, with its frame.
+        const QRect area = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        EXPECT_EQ(frame.topLeft(), area.topLeft() + QPoint((area.width() - frame.width()) / 2,
+                                                           (area.height() - frame.height()) / 3));
         testsupport::expectSoundLayout(*w, "printer-setup");
 
         // Another printer brings its own papers, sources, copy limit and settings.

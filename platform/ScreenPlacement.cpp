@@ -1,0 +1,98 @@
+// Keeps a window inside the free area of its screen each time the program shows it.
+#include "platform/ScreenPlacement.h"
+
+#include "platform/ExceptionHook.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Where a length starts in the room [start, start + room): with 1/share of the spare room before
+// it, or at the start when there is none.
+int startIn(int start, int room, int length, int share)
+{
+    return length >= room ? start : start + (room - length) / share;
+}
+
+// Into the room when it fits, else at its start.
+int keptIn(int at, int start, int room, int length)
+{
+    return length >= room ? start : std::clamp(at, start, start + room - length);
+}
+
+class ScreenKeeper : public QObject {
+public:
+    ScreenKeeper(QWidget& window, ScreenPosition position)
+        : QObject(&window)
+        , window_(window)
+        , position_(position)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            runGuarded([this] { place(); });
+            if (QWindow* handle = window_.windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
+            // The frame is known from here on; placed before it was, the window may reach past
+            // the area by the height of its title bar.
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, guard([this] {
+                if (window_.isVisible())
+                    place();
+            }), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return;
+        const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize frameExtra = window_.frameGeometry().size() - window_.size();
+        window_.resize(window_.size().boundedTo(area.size() - frameExtra));
+        const QRect frame = window_.frameGeometry();
+        QPoint at;
+        switch (position_) {
+        case ScreenPosition::Centred:
+            at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 2)};
+            break;
+        case ScreenPosition::UpperThird:
+            at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 3)};
+            break;
+        case ScreenPosition::Kept:
+            at = {keptIn(frame.x(), area.x(), area.width(), frame.width()),
+                  keptIn(frame.y(), area.y(), area.height(), frame.height())};
+            break;
+        }
+        if (at != frame.topLeft())
+            window_.move(at);
+    }
+
+    QWidget& window_;
+    const ScreenPosition position_;
+};
+
+} // namespace
+
+void keepOnScreen(QWidget& window, ScreenPosition position)
+{
+    new ScreenKeeper(window, position);
+}
+
+} // namespace platform

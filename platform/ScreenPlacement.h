@@ -1,0 +1,22 @@
+// Where a top-level window opens: inside the part of its screen that panels and docks leave free.
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+enum class ScreenPosition {
+    Centred,    // centred in the free area
+    UpperThird, // centred across, with a third of the spare height above it (printer setup windows)
+    Kept,       // where it is, or where the toolkit put it, moved only as far as it must
+};
+
+// From now on, each time the window is shown by the program (not maximised, minimised or full
+// screen), its size is reduced to what the free area of its screen holds, never below its
+// minimum size, and it is placed as `position` says, with its frame. A window larger than the
+// area even at its minimum opens at the area's top-left corner, so that its title bar and the
+// controls near it stay on the screen. The window manager's frame is known only once the window
+// is on the screen, so the placement is made once more then.
+void keepOnScreen(QWidget& window, ScreenPosition position);
+
+} // namespace platform
