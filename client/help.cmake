@@ -9,6 +9,6 @@ add_custom_command(OUTPUT ${TIRN_BIN_DIR}/MirrantClient.html
 add_custom_target(mirrant_client_help DEPENDS ${TIRN_BIN_DIR}/MirrantClient.html)
 add_dependencies(MirrantClient mirrant_client_help)
 
-tirn_test(NAME client_help_test LABEL gui LAYOUT
+tirn_test(NAME client_help_test LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientHelpTest.cpp LIBS client)
 add_dependencies(client_help_test mirrant_client_help)

@@ -1,6 +1,7 @@
 # Test registration shared by every subsystem.
 #
-#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT] [TIMEOUT s]
+#   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT [SMALLSCREEN]]
+#             [TIMEOUT s]
 #             [ENV NAME=value ...])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
@@ -16,8 +17,9 @@
 # ENV adds to the environment the tests get, over the defaults (FONTCONFIG_FILE for a test of fonts).
 # LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
 # platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
-# layout checks of testsupport/LayoutCheck.h. The three never run at once: they share the
-# program folder.
+# layout checks of testsupport/LayoutCheck.h. SMALLSCREEN adds n_xcb_small_x2: a 1366x768 screen
+# at scale 2 (683 x 384 logical pixels), for windows that can be large. The variants never run
+# at once: they share the program folder.
 set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
 configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
 
@@ -25,7 +27,7 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT;SMALLSCREEN" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -65,17 +67,31 @@ function(tirn_test)
   set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT TIRN_TEST_LABEL=${T_LABEL})
   if(T_LAYOUT)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_NAME})
-    foreach(scale 1 2)
-      set(variant ${T_NAME}_xcb_x${scale})
+    # suffix:screen:scale
+    set(variants "x1:1280x1024:1" "x2:1280x1024:2")
+    if(T_SMALLSCREEN)
+      list(APPEND variants "small_x2:1366x768:2")
+    endif()
+    foreach(entry ${variants})
+      string(REPLACE ":" ";" entry "${entry}")
+      list(GET entry 0 suffix)
+      list(GET entry 1 screen)
+      list(GET entry 2 scale)
+      # The pictures of a screen other than the usual one are named after it.
+      set(screenName "")
+      if(NOT screen STREQUAL "1280x1024")
+        set(screenName ${screen})
+      endif()
+      set(variant ${T_NAME}_xcb_${suffix})
       add_test(NAME ${variant}
-        COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>
+        COMMAND xvfb-run -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${T_NAME}>
         WORKING_DIRECTORY ${folder})
       set_tests_properties(${variant} PROPERTIES
         LABELS "${T_LABEL}"
         TIMEOUT ${T_TIMEOUT}
         RESOURCE_LOCK ${T_NAME}
         SKIP_RETURN_CODE 77
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};TIRN_FONTS=system;FONTCONFIG_FILE=/etc/fonts/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};TIRN_SCREEN=${screenName};TIRN_FONTS=system;FONTCONFIG_FILE=/etc/fonts/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
     endforeach()
   endif()
 endfunction()

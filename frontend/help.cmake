@@ -5,7 +5,7 @@ add_custom_command(OUTPUT ${TIRN_BIN_DIR}/Brevane.html
 add_custom_target(brevane_help DEPENDS ${TIRN_BIN_DIR}/Brevane.html)
 add_dependencies(brevane brevane_help)
 
-tirn_test(NAME frontend_help_test LABEL gui LAYOUT
+tirn_test(NAME frontend_help_test LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/BrevaneHelpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DriveFixture.h ${CMAKE_CURRENT_LIST_DIR}/tests/DriveFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/RecordingView.h

@@ -1,5 +1,5 @@
 # The main window as the applicant sees it, offscreen and under Xvfb with the system's fonts.
-tirn_test(NAME frontend_principal_layout LABEL gui LAYOUT
+tirn_test(NAME frontend_principal_layout LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfBrevanePrincipalLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DriveFixture.h ${CMAKE_CURRENT_LIST_DIR}/tests/DriveFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/RecordingView.h

@@ -22,3 +22,5 @@ tirn_test(NAME platform_qt_translations_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/QtTranslationsTest.cpp LIBS platform)
 tirn_test(NAME platform_help_test LABEL gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/HelpTest.cpp LIBS platform)
+tirn_test(NAME platform_screen_placement_test LABEL gui LAYOUT SMALLSCREEN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenPlacementTest.cpp LIBS platform)

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -243,6 +244,25 @@ QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& opti
     return Walk(window, options).run();
 }
 
+QStringList screenProblems(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return {QStringLiteral("the window is on no screen")};
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    // Along one axis: inside the area, or at its minimum length from the area's start.
+    auto placed = [](int start, int length, int areaStart, int areaLength, int size, int minimum) {
+        return (start >= areaStart && start + length <= areaStart + areaLength)
+            || (size == minimum && start == areaStart);
+    };
+    if (placed(frame.x(), frame.width(), area.x(), area.width(), window.width(), window.minimumWidth())
+        && placed(frame.y(), frame.height(), area.y(), area.height(), window.height(), window.minimumHeight()))
+        return {};
+    return {QStringLiteral("its frame %1 (minimum %2) is not inside the screen's free area %3")
+                .arg(rectText(frame), sizeText(window.minimumSize()), rectText(area))};
+}
+
 void expectPictureLooks(const QWidget& widget, bool enabled, const QString& name)
 {
     const QImage picture = const_cast<QWidget&>(widget).grab().toImage();
@@ -267,8 +287,11 @@ QString displayVariant()
 {
     const QString fonts = qEnvironmentVariable("TIRN_FONTS") == QLatin1String("system") ? QStringLiteral("system")
                                                                                         : QStringLiteral("pinned");
-    return QStringLiteral("%1-%2-x%3")
-        .arg(QGuiApplication::platformName(), fonts, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+    QString variant = QStringLiteral("%1-%2-x%3").arg(QGuiApplication::platformName(), fonts,
+                                                      qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+    if (const QString screen = qEnvironmentVariable("TIRN_SCREEN"); !screen.isEmpty())
+        variant += '-' + screen;
+    return variant;
 }
 
 void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOptions& options)
@@ -283,7 +306,7 @@ void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOp
     // Layouts (the status bars') settle on posted events.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    for (const QString& problem : layoutProblems(window, options))
+    for (const QString& problem : layoutProblems(window, options) + screenProblems(window))
         ADD_FAILURE() << where << ": " << problem.toStdString();
     const QString file = artifactFolder() + '/' + name + '.' + displayVariant() + QStringLiteral(".png");
     if (!window.grab().save(file))

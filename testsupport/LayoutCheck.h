@@ -1,6 +1,7 @@
 // The layout check of a window as the user sees it: no visible child overlaps a sibling or
 // reaches outside its parent, none meets the window's edge with no pixel left between, every
-// label's, button's, group box's and drop-down list's text fits its rectangle.
+// label's, button's, group box's and drop-down list's text fits its rectangle, and the window
+// lies inside its screen's free area.
 //
 // Checking a window of your own (report windows, printer setup, ...):
 //   1. In a gui test, bring the window into the state to check (its texts set, its buttons
@@ -13,7 +14,8 @@
 //   3. Register the test program with tirn_test(... LAYOUT): besides its usual run (offscreen,
 //      pinned fonts) it then runs twice more under its own Xvfb on the xcb platform with the
 //      system's fonts, at QT_SCALE_FACTOR 1 and 2, where text metrics are fractional and differ
-//      from the pinned ones. Every test of such a program runs in all three.
+//      from the pinned ones. Every test of such a program runs in all three. A window that can
+//      be large adds SMALLSCREEN: one more run on a 1366x768 screen at scale 2.
 // layoutProblems() gives the findings as text, for a test that expects a problem.
 //
 // Bars (status, tool and menu bars) with what they hold, and panels across the window's whole
@@ -42,6 +44,11 @@ struct LayoutCheckOptions {
 // One line per problem; empty when the window is sound.
 QStringList layoutProblems(const QWidget& window, const LayoutCheckOptions& options = {});
 
+// Where the shown window is: its frame inside its screen's free area (what panels and docks
+// leave), or, where it cannot be made that small, at its minimum size from the area's top or
+// left edge, so that its title bar stays reachable. One line per problem.
+QStringList screenProblems(const QWidget& window);
+
 // Waits (with a deadline) until the shown window is exposed, adds a test failure per problem and
 // saves the window's picture into the artifact folder under `name`.
 void expectSoundLayout(QWidget& window, const QString& name, const LayoutCheckOptions& options = {});
@@ -53,7 +60,8 @@ void expectPictureLooks(const QWidget& widget, bool enabled, const QString& name
 // The folder for pictures of windows (TIRN_ARTIFACT_DIR, made when missing).
 QString artifactFolder();
 
-// "offscreen-pinned-x1", "xcb-system-x2": where the pictures of this run were taken.
+// "offscreen-pinned-x1", "xcb-system-x2", "xcb-system-x2-1366x768" (a screen other than the usual
+// one, from TIRN_SCREEN): where the pictures of this run were taken.
 QString displayVariant();
 
 } // namespace testsupport

@@ -14,9 +14,15 @@
 #include "TestFolder.h"
 #include "foundation/StatusPanel.h"
 #include "foundation/qorButton.h"
+#include "platform/Variant.h"
+#include "report/device/PdfPrinter.h"
+#include "report/device/PrintDevice.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <random>
@@ -154,4 +160,45 @@ TEST_F(TfMirrantClientLayout, EveryStatusTextFitsTheStatusLine)
         status->SetStatus(QString::fromUtf8(text));
         testsupport::expectSoundLayout(window, "transfer-status");
     }
+}
+
+// The receipt's windows as the applicant opens them: the preview at the 688 x 512 it is given
+// where the screen holds that, made smaller where it does not; its print window; the "PDF"
+// printer's save window over the preview. Each inside the screen's free area.
+TEST_F(TfMirrantClientLayout, TheReceiptsWindowsOpenInsideTheScreen)
+{
+    report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
+    platform::Variant data = platform::Variant::array(1, 8, platform::varVariant);
+    const char* const values[] = {"FORMULARIO.bvx", "127.0.0.1", "2026/004711-3", "12/12/2026 19:30:37",
+                                  "Solicitação de Bolsa de Doutorado", "101", "123.456.789-09",
+                                  "José Araújo da Silva"};
+    for (int element = 1; element <= 8; ++element)
+        data.put(element, platform::Variant(values[element - 1]));
+    client::DefineComProtocolData(data);
+    ModalAnswerer answerer;
+    answerer.expect(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
+        testsupport::expectSoundLayout(*preview, "receipt-preview");
+        const QSize room = preview->screen()->availableGeometry().size();
+        const QSize frame = preview->frameGeometry().size() - preview->size();
+        if (room.width() >= 688 + frame.width() && room.height() >= 512 + frame.height())
+            EXPECT_EQ(preview->size(), QSize(688, 512));
+        QTimer::singleShot(0, preview, [preview] { ModalAnswerer::clickChild(preview, "SBPrint"); });
+    });
+    answerer.expect(client::testing::ReceiptPrintWindow(), [](QWidget* print) {
+        testsupport::expectSoundLayout(*print, "receipt-print");
+        ModalAnswerer::clickChild(print, "OKBB");
+    });
+    answerer.expect(client::testing::ReceiptSaveWindow(), [](QWidget* save) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(save, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testsupport::screenProblems(*save), QStringList());
+        save->grab().save(testsupport::artifactFolder() + "/receipt-save." + testsupport::displayVariant() + ".png");
+        static_cast<QDialog*>(save)->reject();
+        QTimer::singleShot(0, [] {
+            if (QWidget* preview = client::testing::OpenWindow(client::testing::ReceiptPreviewWindow()))
+                preview->close();
+        });
+    });
+    client::PrintComReceipt("");
+    EXPECT_EQ(answerer.pending(), 0);
 }

@@ -22,7 +22,7 @@ tirn_test(NAME report_printersetupform_test LABEL gui LAYOUT
   SOURCES ${_w}/tests/PrinterSetupFormTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_stockwindows_test LABEL gui
   SOURCES ${_w}/tests/StockReportWindowsTest.cpp LIBS report_windows report_fake)
-tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT
+tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/StockReportWindowsGalleryTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_qorrelsetupform_test LABEL gui
   SOURCES ${_w}/tests/qorRelSetupFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
@@ -30,5 +30,5 @@ tirn_test(NAME report_qorrelpreviewform_test LABEL gui
   SOURCES ${_w}/tests/qorRelPreviewFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
 tirn_test(NAME report_qorrelpreviewreadback_test LABEL external
   SOURCES ${_w}/tests/qorRelPreviewReadBackTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
-tirn_test(NAME report_inhousewindows_gallery LABEL gui LAYOUT
+tirn_test(NAME report_inhousewindows_gallery LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/InHouseWindowsGalleryTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)

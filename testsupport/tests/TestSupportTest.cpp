@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -153,6 +154,15 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
          "grbArquivo/lblUnidade: meets the window's left edge"},
         {"a panel across the whole width belongs to the edge",
          [](Sample& w) { w.box->setGeometry(0, 150, 300, 50); w.button->hide(); }, ""},
+        {"what a status bar holds belongs to the edge",
+         [](Sample& w) {
+             w.button->hide();
+             auto* bar = new QStatusBar(&w);
+             bar->setGeometry(0, 180, 300, 20);
+             auto* panel = new QLabel("1", bar);
+             panel->setGeometry(280, 0, 20, 20);
+         },
+         ""},
     };
     for (const Case& c : cases) {
         Sample window;
@@ -178,7 +188,8 @@ TEST(LayoutCheck, ChildrenNamedAsOnTheEdgeByDesignMayMeetIt)
 {
     Sample window;
     window.button->move(10, 170);
-    EXPECT_EQ(testsupport::layoutProblems(window, {.atEdge = {"btnEnviar"}}), QStringList());
+    const QStringList problems = testsupport::layoutProblems(window, {.atEdge = {"btnEnviar"}});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(" | ").toStdString();
 }
 
 TEST(LayoutCheck, ReportsAndSavesThePictureOfAShownWindow)
