@@ -2,6 +2,7 @@
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 #include "ScopedVariable.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -207,4 +210,27 @@ TEST(LayoutCheck, ReportsAndSavesThePictureOfAShownWindow)
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("lblNome"), std::string::npos);
     const QImage picture(testsupport::artifactFolder() + "/layout-check-sample." + testsupport::displayVariant() + ".png");
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), window.size());
+}
+
+TEST(LayoutCheck, AWindowLiesInsideTheScreensFreeAreaOrAtItsCornerWhenItCannotShrink)
+{
+    QWidget window;
+    window.resize(200, 150);
+    const QRect area = window.screen()->availableGeometry();
+    window.move(area.right() - 100, area.top() + 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    EXPECT_EQ(testsupport::screenProblems(window).size(), 1) << "half off the screen's right edge";
+    window.move(area.topLeft() + QPoint(10, 10));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return testsupport::screenProblems(window).isEmpty(); }))
+        << testsupport::screenProblems(window).join(' ').toStdString();
+
+    QWidget large;
+    large.setFixedSize(area.size() + QSize(50, 50));
+    large.move(area.topLeft());
+    large.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&large, 5000));
+    EXPECT_TRUE(testsupport::screenProblems(large).isEmpty()) << "at its minimum from the top-left corner";
+    large.setMinimumSize(100, 100);
+    EXPECT_EQ(testsupport::screenProblems(large).size(), 1) << "could have been made to fit";
 }
