@@ -1,5 +1,7 @@
 // Windows open inside the free area of their screen: centred, a third of the way down, or where
 // they were, made smaller where they can be and at the area's top-left corner where they cannot.
+// Under a window manager (TIRN_WINDOW_MANAGER) the same holds with its frames, which it draws
+// and places in its own time: each check waits, with a deadline, for what it expects.
 #include "platform/ScreenPlacement.h"
 
 #include "LayoutCheck.h"
@@ -8,9 +10,12 @@
 #include <QDialog>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::ScreenPosition;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -19,44 +24,82 @@ QRect freeArea(const QWidget& window)
     return window.screen()->availableGeometry();
 }
 
-// Shows the window and waits until it is on the screen and its placement is done.
-void showPlaced(QDialog& window)
+std::string where(const QWidget& window)
+{
+    const QRect f = window.frameGeometry();
+    const QRect a = freeArea(window);
+    return QStringLiteral("frame (%1,%2 %3x%4), size %5x%6, free area (%7,%8 %9x%10)")
+        .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(window.width()).arg(window.height())
+        .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+        .toStdString();
+}
+
+// Left and right (or top and bottom) spare room equal, give or take the odd pixel.
+bool centredAcross(const QWidget& w)
+{
+    const QRect f = w.frameGeometry(), a = freeArea(w);
+    return std::abs((f.left() - a.left()) - (a.right() - f.right())) <= 1;
+}
+
+bool centredDown(const QWidget& w)
+{
+    const QRect f = w.frameGeometry(), a = freeArea(w);
+    return std::abs((f.top() - a.top()) - (a.bottom() - f.bottom())) <= 1;
+}
+
+bool aThirdDown(const QWidget& w)
+{
+    const QRect f = w.frameGeometry(), a = freeArea(w);
+    return std::abs(2 * (f.top() - a.top()) - (a.bottom() - f.bottom())) <= 2;
+}
+
+// Shows the window and waits until it is on the screen and `holds` is true of it.
+void expectShownSo(QDialog& window, const std::function<bool()>& holds, const std::string& what)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    QCoreApplication::processEvents(); // the placement once the frame is known
+    EXPECT_TRUE(testsupport::waitUntil(holds, 5s)) << what << ": " << where(window);
 }
+
+class ScreenPlacement : public ::testing::Test {
+protected:
+    // A window manager started beside the program frames windows only once it runs.
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsEmpty("TIRN_WINDOW_MANAGER"))
+            return;
+        QDialog probe;
+        probe.resize(100, 100);
+        // A window mapped while the manager is still starting may be left unframed: map it anew.
+        const bool framed = testsupport::waitUntil([&] {
+            probe.hide();
+            probe.show();
+            return testsupport::waitUntil([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 500ms);
+        }, 10s);
+        ASSERT_TRUE(framed) << "no window manager frames windows on this display";
+    }
+};
 
 } // namespace
 
-TEST(ScreenPlacement, ASmallWindowOpensCentredInTheFreeArea)
+TEST_F(ScreenPlacement, ASmallWindowOpensCentredInTheFreeArea)
 {
     QDialog window;
     window.resize(300, 200);
     platform::keepOnScreen(window, ScreenPosition::Centred);
-    showPlaced(window);
-    const QRect area = freeArea(window);
-    const QRect frame = window.frameGeometry();
+    expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
     EXPECT_EQ(window.size(), QSize(300, 200));
-    EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1) << "not centred across";
-    EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1) << "not centred down";
 }
 
-TEST(ScreenPlacement, APrinterSetupWindowOpensAThirdOfTheWayDown)
+TEST_F(ScreenPlacement, APrinterSetupWindowOpensAThirdOfTheWayDown)
 {
     QDialog window;
     window.resize(300, 200);
     platform::keepOnScreen(window, ScreenPosition::UpperThird);
-    showPlaced(window);
-    const QRect area = freeArea(window);
-    const QRect frame = window.frameGeometry();
-    const int above = frame.top() - area.top();
-    const int below = area.bottom() - frame.bottom();
-    EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1) << "not centred across";
-    EXPECT_LE(std::abs(2 * above - below), 2) << above << " above, " << below << " below";
+    expectShownSo(window, [&] { return centredAcross(window) && aThirdDown(window); }, "not a third of the way down");
 }
 
-TEST(ScreenPlacement, AWindowLargerThanTheScreenIsMadeToFitIt)
+TEST_F(ScreenPlacement, AWindowLargerThanTheScreenIsMadeToFitIt)
 {
     for (ScreenPosition position : {ScreenPosition::Centred, ScreenPosition::UpperThird, ScreenPosition::Kept}) {
         QDialog window;
@@ -64,15 +107,14 @@ TEST(ScreenPlacement, AWindowLargerThanTheScreenIsMadeToFitIt)
         const QSize designed = freeArea(window).size() + QSize(400, 300);
         window.resize(designed);
         platform::keepOnScreen(window, position);
-        showPlaced(window);
-        EXPECT_TRUE(freeArea(window).contains(window.frameGeometry()))
-            << int(position) << ": " << testsupport::screenProblems(window).join(' ').toStdString();
+        expectShownSo(window, [&] { return freeArea(window).contains(window.frameGeometry()); },
+                      "not inside, placed " + std::to_string(int(position)));
         EXPECT_LT(window.width(), designed.width());
         EXPECT_LT(window.height(), designed.height());
     }
 }
 
-TEST(ScreenPlacement, AWindowThatCannotShrinkSoFarOpensAtTheTopLeftCorner)
+TEST_F(ScreenPlacement, AWindowThatCannotShrinkSoFarOpensAtTheTopLeftCorner)
 {
     for (ScreenPosition position : {ScreenPosition::Centred, ScreenPosition::UpperThird, ScreenPosition::Kept}) {
         QDialog window;
@@ -80,35 +122,34 @@ TEST(ScreenPlacement, AWindowThatCannotShrinkSoFarOpensAtTheTopLeftCorner)
         window.setFixedSize(fixed);
         window.move(freeArea(window).topLeft() + QPoint(50, 30));
         platform::keepOnScreen(window, position);
-        showPlaced(window);
+        expectShownSo(window, [&] { return window.frameGeometry().topLeft() == freeArea(window).topLeft(); },
+                      "not at the corner, placed " + std::to_string(int(position)));
         EXPECT_EQ(window.size(), fixed) << int(position);
-        EXPECT_EQ(window.frameGeometry().topLeft(), freeArea(window).topLeft()) << int(position);
     }
 }
 
-TEST(ScreenPlacement, AKeptWindowMovesOnlyAsFarAsItMust)
+TEST_F(ScreenPlacement, AKeptWindowMovesOnlyAsFarAsItMust)
 {
     QDialog window;
     window.resize(200, 150);
     const QRect area = freeArea(window);
     window.move(area.left() + 40, area.bottom() - 50); // its lower part below the screen
     platform::keepOnScreen(window, ScreenPosition::Kept);
-    showPlaced(window);
-    const QRect frame = window.frameGeometry();
-    EXPECT_EQ(frame.left(), area.left() + 40) << "moved across, where it fitted";
-    EXPECT_EQ(frame.bottom(), area.bottom()) << "not raised just enough";
+    expectShownSo(window, [&] { return window.frameGeometry().bottom() == area.bottom(); }, "not raised just enough");
+    // Across, where it fitted, it stays: give or take the frame's border, which a window manager
+    // adds around a window it places before the program knows the frame.
+    const int border = (window.frameGeometry().width() - window.width()) / 2;
+    EXPECT_LE(std::abs(window.frameGeometry().left() - (area.left() + 40)), border) << where(window);
     EXPECT_EQ(window.size(), QSize(200, 150));
 }
 
-TEST(ScreenPlacement, EveryShowPlacesTheWindowAgain)
+TEST_F(ScreenPlacement, EveryShowPlacesTheWindowAgain)
 {
     QDialog window;
     window.resize(300, 200);
     platform::keepOnScreen(window, ScreenPosition::Centred);
-    showPlaced(window);
-    const QPoint centred = window.frameGeometry().topLeft();
+    expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
     window.hide();
     window.move(freeArea(window).topLeft());
-    showPlaced(window);
-    EXPECT_EQ(window.frameGeometry().topLeft(), centred);
+    expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred again");
 }
