@@ -3,8 +3,8 @@
 
 #include "platform/ExceptionHook.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -60,13 +60,14 @@ private:
     {
         if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
-        const QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+        const QScreen* screen = window_.screen() ? window_.screen() : QApplication::primaryScreen();
         if (!screen)
             return;
         const QRect area = screen->availableGeometry();
-        const QSize frameExtra = window_.frameGeometry().size() - window_.size();
+        const QMargins margins = frameMargins();
+        const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
         window_.resize(window_.size().boundedTo(area.size() - frameExtra));
-        const QRect frame = window_.frameGeometry();
+        const QRect frame(window_.pos(), window_.size() + frameExtra);
         QPoint at;
         switch (position_) {
         case ScreenPosition::Centred:
@@ -82,6 +83,21 @@ private:
         }
         if (at != frame.topLeft())
             window_.move(at);
+    }
+
+    // The window's own frame once the window manager has drawn it; before that, the frame of
+    // another window of the program already on the screen, as the manager draws them alike.
+    QMargins frameMargins() const
+    {
+        if (const QWindow* handle = window_.windowHandle(); handle && !handle->frameMargins().isNull())
+            return handle->frameMargins();
+        if (window_.windowFlags() & Qt::FramelessWindowHint)
+            return {};
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != &window_ && other->isVisible() && other->windowHandle()
+                && !other->windowHandle()->frameMargins().isNull())
+                return other->windowHandle()->frameMargins();
+        return {};
     }
 
     QWidget& window_;

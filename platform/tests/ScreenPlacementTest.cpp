@@ -8,10 +8,12 @@
 #include "TestWait.h"
 
 #include <QDialog>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using platform::ScreenPosition;
@@ -60,6 +62,24 @@ void expectShownSo(QDialog& window, const std::function<bool()>& holds, const st
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
     EXPECT_TRUE(testsupport::waitUntil(holds, 5s)) << what << ": " << where(window);
 }
+
+// The sizes a window is given from the moment it is shown.
+class SizesAfterShow : public QObject {
+public:
+    explicit SizesAfterShow(QWidget& window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown_ = true;
+        else if (event->type() == QEvent::Resize && shown_)
+            sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+    std::vector<QSize> sizes;
+
+private:
+    bool shown_ = false;
+};
 
 class ScreenPlacement : public ::testing::Test {
 protected:
@@ -152,4 +172,20 @@ TEST_F(ScreenPlacement, EveryShowPlacesTheWindowAgain)
     window.hide();
     window.move(freeArea(window).topLeft());
     expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred again");
+}
+
+// Beside a window already framed, a new one is given its final size at once, not once more when
+// the window manager has framed it too (a preview would be laid out for the wrong size).
+TEST_F(ScreenPlacement, BesideAFramedWindowALargeOneIsSizedOnce)
+{
+    QDialog main;
+    main.resize(200, 100);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 5000));
+    QDialog window;
+    window.resize(freeArea(window).size() + QSize(400, 300));
+    platform::keepOnScreen(window, ScreenPosition::Centred);
+    const SizesAfterShow seen(window);
+    expectShownSo(window, [&] { return freeArea(window).contains(window.frameGeometry()); }, "not inside");
+    EXPECT_LE(seen.sizes.size(), 1u) << "resized again after it was shown: " << where(window);
 }
