@@ -40,23 +40,40 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
-            runGuarded([this] { place(); });
-            if (QWindow* handle = window_.windowHandle())
+            runGuarded([this] { place(true); });
+            if (QWindow* handle = window_.windowHandle()) {
+                checksLeft_ = FramedChecks;
                 handle->installEventFilter(this);
-        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
-            // The frame is known from here on; placed before it was, the window may reach past
-            // the area by the height of its title bar.
-            watched->removeEventFilter(this);
+            }
+        } else if (watched == window_.windowHandle() && framedChange(*event)) {
+            // Placed before the window manager drew its frame, the window may reach past the
+            // area by the height of its title bar, or stand that much off its place. The manager
+            // frames, moves and sizes it in its own time, and the toolkit learns of each step
+            // late, so the place is checked again at the first few of them.
+            if (--checksLeft_ <= 0)
+                watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, guard([this] {
                 if (window_.isVisible())
-                    place();
+                    place(false);
             }), Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void place()
+    static constexpr int FramedChecks = 4;
+
+    // The window, framed by the window manager, was shown, moved or resized.
+    bool framedChange(const QEvent& event) const
+    {
+        const auto type = event.type();
+        return (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+            && !window_.windowHandle()->frameMargins().isNull();
+    }
+
+    // `shown`: the window is being shown; a kept window keeps the place it has now, not the
+    // places it passes through while the window manager frames it.
+    void place(bool shown)
     {
         if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
@@ -67,7 +84,10 @@ private:
         const QMargins margins = frameMargins();
         const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
         window_.resize(window_.size().boundedTo(area.size() - frameExtra));
-        const QRect frame(window_.pos(), window_.size() + frameExtra);
+        const QPoint frameOffset(margins.left(), margins.top());
+        const QRect frame(window_.geometry().topLeft() - frameOffset, window_.size() + frameExtra);
+        if (shown)
+            kept_ = frame.topLeft();
         QPoint at;
         switch (position_) {
         case ScreenPosition::Centred:
@@ -77,12 +97,14 @@ private:
             at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 3)};
             break;
         case ScreenPosition::Kept:
-            at = {keptIn(frame.x(), area.x(), area.width(), frame.width()),
-                  keptIn(frame.y(), area.y(), area.height(), frame.height())};
+            at = {keptIn(kept_.x(), area.x(), area.width(), frame.width()),
+                  keptIn(kept_.y(), area.y(), area.height(), frame.height())};
             break;
         }
+        // move() places the frame where the toolkit believes it is, which it may not have
+        // learnt yet: the window itself is placed instead, inside the frame to be.
         if (at != frame.topLeft())
-            window_.move(at);
+            window_.move(at + frameOffset - (window_.geometry().topLeft() - window_.pos()));
     }
 
     // The window's own frame once the window manager has drawn it; before that, the frame of
@@ -102,6 +124,8 @@ private:
 
     QWidget& window_;
     const ScreenPosition position_;
+    int checksLeft_ = 0;
+    QPoint kept_;
 };
 
 } // namespace

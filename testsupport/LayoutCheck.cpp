@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -250,7 +251,8 @@ QStringList screenProblems(const QWidget& window)
     if (!screen)
         return {QStringLiteral("the window is on no screen")};
     const QRect area = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
+    // As the window system has it now: the widget's own record of its frame may be late.
+    const QRect frame = window.windowHandle() ? window.windowHandle()->frameGeometry() : window.frameGeometry();
     // Along one axis: inside the area, or at its minimum length from the area's start.
     auto placed = [](int start, int length, int areaStart, int areaLength, int size, int minimum) {
         return (start >= areaStart && start + length <= areaStart + areaLength)

@@ -26,9 +26,15 @@ QRect freeArea(const QWidget& window)
     return window.screen()->availableGeometry();
 }
 
+// Where the window manager drew the frame, as the window system says now.
+QRect frameOf(const QWidget& window)
+{
+    return window.windowHandle()->frameGeometry();
+}
+
 std::string where(const QWidget& window)
 {
-    const QRect f = window.frameGeometry();
+    const QRect f = frameOf(window);
     const QRect a = freeArea(window);
     return QStringLiteral("frame (%1,%2 %3x%4), size %5x%6, free area (%7,%8 %9x%10)")
         .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(window.width()).arg(window.height())
@@ -39,19 +45,19 @@ std::string where(const QWidget& window)
 // Left and right (or top and bottom) spare room equal, give or take the odd pixel.
 bool centredAcross(const QWidget& w)
 {
-    const QRect f = w.frameGeometry(), a = freeArea(w);
+    const QRect f = frameOf(w), a = freeArea(w);
     return std::abs((f.left() - a.left()) - (a.right() - f.right())) <= 1;
 }
 
 bool centredDown(const QWidget& w)
 {
-    const QRect f = w.frameGeometry(), a = freeArea(w);
+    const QRect f = frameOf(w), a = freeArea(w);
     return std::abs((f.top() - a.top()) - (a.bottom() - f.bottom())) <= 1;
 }
 
 bool aThirdDown(const QWidget& w)
 {
-    const QRect f = w.frameGeometry(), a = freeArea(w);
+    const QRect f = frameOf(w), a = freeArea(w);
     return std::abs(2 * (f.top() - a.top()) - (a.bottom() - f.bottom())) <= 2;
 }
 
@@ -127,7 +133,7 @@ TEST_F(ScreenPlacement, AWindowLargerThanTheScreenIsMadeToFitIt)
         const QSize designed = freeArea(window).size() + QSize(400, 300);
         window.resize(designed);
         platform::keepOnScreen(window, position);
-        expectShownSo(window, [&] { return freeArea(window).contains(window.frameGeometry()); },
+        expectShownSo(window, [&] { return freeArea(window).contains(frameOf(window)); },
                       "not inside, placed " + std::to_string(int(position)));
         EXPECT_LT(window.width(), designed.width());
         EXPECT_LT(window.height(), designed.height());
@@ -142,7 +148,7 @@ TEST_F(ScreenPlacement, AWindowThatCannotShrinkSoFarOpensAtTheTopLeftCorner)
         window.setFixedSize(fixed);
         window.move(freeArea(window).topLeft() + QPoint(50, 30));
         platform::keepOnScreen(window, position);
-        expectShownSo(window, [&] { return window.frameGeometry().topLeft() == freeArea(window).topLeft(); },
+        expectShownSo(window, [&] { return frameOf(window).topLeft() == freeArea(window).topLeft(); },
                       "not at the corner, placed " + std::to_string(int(position)));
         EXPECT_EQ(window.size(), fixed) << int(position);
     }
@@ -155,11 +161,11 @@ TEST_F(ScreenPlacement, AKeptWindowMovesOnlyAsFarAsItMust)
     const QRect area = freeArea(window);
     window.move(area.left() + 40, area.bottom() - 50); // its lower part below the screen
     platform::keepOnScreen(window, ScreenPosition::Kept);
-    expectShownSo(window, [&] { return window.frameGeometry().bottom() == area.bottom(); }, "not raised just enough");
+    expectShownSo(window, [&] { return frameOf(window).bottom() == area.bottom(); }, "not raised just enough");
     // Across, where it fitted, it stays: give or take the frame's border, which a window manager
     // adds around a window it places before the program knows the frame.
-    const int border = (window.frameGeometry().width() - window.width()) / 2;
-    EXPECT_LE(std::abs(window.frameGeometry().left() - (area.left() + 40)), border) << where(window);
+    const int border = (frameOf(window).width() - window.width()) / 2;
+    EXPECT_LE(std::abs(frameOf(window).left() - (area.left() + 40)), border) << where(window);
     EXPECT_EQ(window.size(), QSize(200, 150));
 }
 
@@ -186,6 +192,6 @@ TEST_F(ScreenPlacement, BesideAFramedWindowALargeOneIsSizedOnce)
     window.resize(freeArea(window).size() + QSize(400, 300));
     platform::keepOnScreen(window, ScreenPosition::Centred);
     const SizesAfterShow seen(window);
-    expectShownSo(window, [&] { return freeArea(window).contains(window.frameGeometry()); }, "not inside");
+    expectShownSo(window, [&] { return freeArea(window).contains(frameOf(window)); }, "not inside");
     EXPECT_LE(seen.sizes.size(), 1u) << "resized again after it was shown: " << where(window);
 }

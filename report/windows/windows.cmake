@@ -26,8 +26,13 @@ tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/StockReportWindowsGalleryTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_qorrelsetupform_test LABEL gui
   SOURCES ${_w}/tests/qorRelSetupFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+# The preview opens at its designed 800 x 600 only on a screen that holds it with its frame:
+# wider than the offscreen platform's own.
+file(WRITE ${CMAKE_BINARY_DIR}/offscreen-1280x1024.json
+  "{ \"screens\": [ { \"name\": \"tirn\", \"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 1024 } ] }\n")
 tirn_test(NAME report_qorrelpreviewform_test LABEL gui
-  SOURCES ${_w}/tests/qorRelPreviewFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+  SOURCES ${_w}/tests/qorRelPreviewFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake
+  ENV QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_BINARY_DIR}/offscreen-1280x1024.json)
 tirn_test(NAME report_qorrelpreviewreadback_test LABEL external
   SOURCES ${_w}/tests/qorRelPreviewReadBackTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
 tirn_test(NAME report_inhousewindows_gallery LABEL gui LAYOUT SMALLSCREEN
