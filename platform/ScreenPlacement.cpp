@@ -40,40 +40,24 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
-            runGuarded([this] { place(true); });
-            if (QWindow* handle = window_.windowHandle()) {
-                checksLeft_ = FramedChecks;
+            runGuarded([this] { place(position_); });
+            if (QWindow* handle = window_.windowHandle())
                 handle->installEventFilter(this);
-            }
-        } else if (watched == window_.windowHandle() && framedChange(*event)) {
-            // Placed before the window manager drew its frame, the window may reach past the
-            // area by the height of its title bar, or stand that much off its place. The manager
-            // frames, moves and sizes it in its own time, and the toolkit learns of each step
-            // late, so the place is checked again at the first few of them.
-            if (--checksLeft_ <= 0)
-                watched->removeEventFilter(this);
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
+            // Placed before the window manager drew its frame, with no other window's frame to
+            // go by, the window may reach past the area by the height of its title bar: once on
+            // the screen it is brought inside, where it stands otherwise staying the user's.
+            watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, guard([this] {
                 if (window_.isVisible())
-                    place(false);
+                    place(ScreenPosition::Kept);
             }), Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    static constexpr int FramedChecks = 4;
-
-    // The window, framed by the window manager, was shown, moved or resized.
-    bool framedChange(const QEvent& event) const
-    {
-        const auto type = event.type();
-        return (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
-            && !window_.windowHandle()->frameMargins().isNull();
-    }
-
-    // `shown`: the window is being shown; a kept window keeps the place it has now, not the
-    // places it passes through while the window manager frames it.
-    void place(bool shown)
+    void place(ScreenPosition position)
     {
         if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
@@ -86,10 +70,8 @@ private:
         window_.resize(window_.size().boundedTo(area.size() - frameExtra));
         const QPoint frameOffset(margins.left(), margins.top());
         const QRect frame(window_.geometry().topLeft() - frameOffset, window_.size() + frameExtra);
-        if (shown)
-            kept_ = frame.topLeft();
         QPoint at;
-        switch (position_) {
+        switch (position) {
         case ScreenPosition::Centred:
             at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 2)};
             break;
@@ -97,8 +79,8 @@ private:
             at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 3)};
             break;
         case ScreenPosition::Kept:
-            at = {keptIn(kept_.x(), area.x(), area.width(), frame.width()),
-                  keptIn(kept_.y(), area.y(), area.height(), frame.height())};
+            at = {keptIn(frame.x(), area.x(), area.width(), frame.width()),
+                  keptIn(frame.y(), area.y(), area.height(), frame.height())};
             break;
         }
         // move() places the frame where the toolkit believes it is, which it may not have
@@ -124,8 +106,6 @@ private:
 
     QWidget& window_;
     const ScreenPosition position_;
-    int checksLeft_ = 0;
-    QPoint kept_;
 };
 
 } // namespace

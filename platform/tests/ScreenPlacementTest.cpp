@@ -89,21 +89,42 @@ private:
 
 class ScreenPlacement : public ::testing::Test {
 protected:
-    // A window manager started beside the program frames windows only once it runs.
+    // Under a window manager, the program's main window stays open beside the windows the tests
+    // open, as it does in the programs: their frames are then known before they are drawn.
     static void SetUpTestSuite()
     {
         if (qEnvironmentVariableIsEmpty("TIRN_WINDOW_MANAGER"))
             return;
-        QDialog probe;
-        probe.resize(100, 100);
-        // A window mapped while the manager is still starting may be left unframed: map it anew.
-        const bool framed = testsupport::waitUntil([&] {
-            probe.hide();
-            probe.show();
-            return testsupport::waitUntil([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 500ms);
+        mainWindow = new QDialog;
+        mainWindow->resize(100, 100);
+        mainWindow->move(10, 10);
+        // The manager frames windows, and puts them where the program asks, only once it runs;
+        // one mapped while it was still starting may be left unframed or put elsewhere: map it
+        // anew.
+        const bool framed = testsupport::waitUntil([] {
+            mainWindow->hide();
+            mainWindow->show();
+            return testsupport::waitUntil([] {
+                return !mainWindow->windowHandle()->frameMargins().isNull()
+                    && frameOf(*mainWindow).topLeft() == QPoint(10, 10);
+            }, 500ms);
         }, 10s);
-        ASSERT_TRUE(framed) << "no window manager frames windows on this display";
+        ASSERT_TRUE(framed) << "no window manager frames windows where they ask on this display: " << where(*mainWindow);
     }
+    // Each test starts beside the main window, framed.
+    void SetUp() override
+    {
+        if (!mainWindow)
+            return;
+        mainWindow->show();
+        ASSERT_TRUE(testsupport::waitUntil([] { return !mainWindow->windowHandle()->frameMargins().isNull(); }, 10s));
+    }
+    static void TearDownTestSuite()
+    {
+        delete mainWindow;
+        mainWindow = nullptr;
+    }
+    static inline QDialog* mainWindow = nullptr;
 };
 
 } // namespace
@@ -194,4 +215,32 @@ TEST_F(ScreenPlacement, BesideAFramedWindowALargeOneIsSizedOnce)
     const SizesAfterShow seen(window);
     expectShownSo(window, [&] { return freeArea(window).contains(frameOf(window)); }, "not inside");
     EXPECT_LE(seen.sizes.size(), 1u) << "resized again after it was shown: " << where(window);
+}
+
+// Once on the screen, the window is the user's: moved, it stays where it was put.
+TEST_F(ScreenPlacement, AWindowMovedOnceItIsOpenStaysWhereItWasPut)
+{
+    QDialog window;
+    window.resize(300, 200);
+    platform::keepOnScreen(window, ScreenPosition::Centred);
+    expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
+    const QPoint put = freeArea(window).topLeft() + QPoint(20, 30);
+    for (int move = 0; move < 8; ++move) {
+        window.move(put + QPoint(move, 0));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return window.pos() == put + QPoint(move, 0); }, 5s))
+            << "move " << move << ": " << where(window);
+        QCoreApplication::processEvents(); // a placement the move brought about would run here
+        EXPECT_EQ(window.pos(), put + QPoint(move, 0)) << "move " << move << ": " << where(window);
+    }
+}
+
+// The program's first window has no other's frame to go by: once framed, it is brought inside.
+TEST_F(ScreenPlacement, TheProgramsFirstWindowIsBroughtInsideOnceFramed)
+{
+    if (mainWindow)
+        mainWindow->hide();
+    QDialog window;
+    window.resize(freeArea(window).size() + QSize(400, 300));
+    platform::keepOnScreen(window, ScreenPosition::Centred);
+    expectShownSo(window, [&] { return freeArea(window).contains(frameOf(window)); }, "not inside");
 }
