@@ -4,7 +4,6 @@
 // and places in its own time: each check waits, with a deadline, for what it expects.
 #include "platform/ScreenPlacement.h"
 
-#include "LayoutCheck.h"
 #include "TestWait.h"
 
 #include <QDialog>
