@@ -24,3 +24,4 @@ foreach(row ".;unit;report;ReportDefs;ReportFormat;RTFConverter"
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/../${folder}/tests/${test}Test.cpp LIBS ${libs})
   endforeach()
 endforeach()
+target_link_libraries(report_cupsprinters_test PRIVATE tirn_privatecupsd)

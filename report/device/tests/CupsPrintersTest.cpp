@@ -3,6 +3,7 @@
 #include "report/device/PrintDevice.h"
 #include "report/VeveviVevidev.h"
 
+#include "PrivateCupsd.h"
 #include "TestFolder.h"
 #include "TestWait.h"
 
@@ -10,29 +11,12 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 using namespace report;
+using testsupport::PrivateCupsd;
 
 namespace {
-
-const char* const CaptureBackend = R"(#!/bin/sh
-# Without arguments a backend lists devices: there are none to find.
-[ $# -eq 0 ] && exit 0
-out="${DEVICE_URI#capture:}"
-printf '%s\n' "$@" > "$out/job-$1.args.part"
-# The documents of a job of several come through filters on standard input, one after another.
-if [ $# -ge 6 ] && [ ! -p /dev/stdin ]; then cat "$6" >> "$out/job-$1.data"; else cat >> "$out/job-$1.data"; fi
-echo "$#" >> "$out/job-$1.calls"
-mv "$out/job-$1.args.part" "$out/job-$1.args"
-)";
-
-// The filter a queue runs on each document of a job of several; here it passes the bytes on as they are.
-const char* const PassFilter = R"(#!/bin/sh
-if [ $# -ge 6 ]; then exec cat "$6"; else exec cat; fi
-)";
 
 std::string run(const QString& program, const QStringList& args)
 {
@@ -42,77 +26,18 @@ std::string run(const QString& program, const QStringList& args)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified().toStdString();
 }
 
-// A cupsd of the test's own, on a socket in a private folder, with one raw queue "capture".
-class PrivateCupsd {
-public:
-    PrivateCupsd()
-    {
-        const QString root = QString::fromStdString(folder.path().string());
-        for (const char* sub : {"root", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
-            QDir().mkpath(root + "/" + sub);
-        QFile::link("/usr/lib/cups/daemon", root + "/bin/daemon");
-        write("bin/backend/capture", CaptureBackend);
-        // Owner-only permissions make cupsd run the backend as root, who may write the capture folder.
-        QFile::setPermissions(root + "/bin/backend/capture", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Filters run as the unprivileged user, who must reach them through the test's folder.
-        QFile::setPermissions(root, QFile::permissions(root) | QFile::ExeOther | QFile::ExeGroup);
-        write("bin/filter/gziptoany", PassFilter);
-        QFile::setPermissions(root + "/bin/filter/gziptoany", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                                   | QFile::ExeGroup | QFile::ExeOther | QFile::ReadOther);
-        write("cups-files.conf", "ServerRoot " + root + "/root\nServerBin " + root + "/bin\nDataDir /usr/share/cups\n"
-                  "RequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\n"
-                  "TempDir " + root + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
-                  + "/log/error_log\nPageLog " + root + "/log/page_log\nPrintcap " + root
-                  + "/printcap\nSandboxing Relaxed\n");
-        write("cupsd.conf", "Listen " + socket() + "\nLogLevel debug\nWebInterface No\nBrowsing No\n"
-                            "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-        write("root/printers.conf", "<Printer capture>\nInfo Capture\nDeviceURI capture:" + root
-                                        + "/out\nState Idle\nAccepting Yes\n</Printer>\n");
-        daemon.start("cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
-        started = daemon.waitForStarted(10000);
-    }
-    ~PrivateCupsd()
-    {
-        daemon.terminate();
-        if (!daemon.waitForFinished(10000))
-            daemon.kill();
-        daemon.waitForFinished(5000);
-    }
-
-    QString socket() const { return QString::fromStdString((folder / "cups.sock").string()); }
-    std::string errorLog() const { return testsupport::readFile(folder / "log" / "error_log"); }
-
-    // The socket file appears when cupsd binds it, before it listens and serves: ready is when
-    // it answers a request about the queue.
-    static bool answersForTheQueue()
-    {
-        cups_dest_t* queue = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "capture", nullptr);
-        if (queue)
-            cupsFreeDests(1, queue);
-        return queue != nullptr;
-    }
-
-    testsupport::TestFolder folder;
-    QProcess daemon;
-    bool started = false;
-    bool ready = false;
-
-private:
-    void write(const QString& name, const QString& text) const { folder.write(name.toStdString(), text.toStdString()); }
-};
-
 class CupsPrintersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"}).isEmpty())
+        if (!PrivateCupsd::Installed())
             return;
         cupsd = new PrivateCupsd;
         qputenv("CUPS_SERVER", cupsd->socket().toUtf8());
         // Work files of this program only, so the checks on them see no other test's.
         QDir().mkpath(QString::fromStdString((cupsd->folder / "work").string()));
         qputenv("TMPDIR", QByteArray::fromStdString((cupsd->folder / "work").string()));
-        cupsd->ready = cupsd->started && testsupport::waitUntil(PrivateCupsd::answersForTheQueue, std::chrono::seconds(30));
+        cupsd->ready = cupsd->waitUntilServing();
     }
     static void TearDownTestSuite()
     {

@@ -1,0 +1,119 @@
+// A private cupsd with a capture queue: its configuration, backend and filter written into a test folder.
+#include "PrivateCupsd.h"
+
+#include "TestWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cups/cups.h>
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+const char* const CaptureBackend = R"(#!/bin/sh
+# Without arguments a backend lists devices: there are none to find.
+[ $# -eq 0 ] && exit 0
+out="${DEVICE_URI#capture:}"
+printf '%s\n' "$@" > "$out/job-$1.args.part"
+# The documents of a job of several come through filters on standard input, one after another.
+if [ $# -ge 6 ] && [ ! -p /dev/stdin ]; then cat "$6" >> "$out/job-$1.data"; else cat >> "$out/job-$1.data"; fi
+echo "$#" >> "$out/job-$1.calls"
+mv "$out/job-$1.args.part" "$out/job-$1.args"
+)";
+
+// The filter a queue runs on each document of a job of several; here it passes the bytes on as they are.
+const char* const PassFilter = R"(#!/bin/sh
+if [ $# -ge 6 ]; then exec cat "$6"; else exec cat; fi
+)";
+
+} // namespace
+
+bool PrivateCupsd::Installed()
+{
+    return !QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"}).isEmpty();
+}
+
+PrivateCupsd::PrivateCupsd()
+{
+    const QString root = QString::fromStdString(folder.path().string());
+    for (const char* sub : {"root", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
+        QDir().mkpath(root + "/" + sub);
+    QFile::link("/usr/lib/cups/daemon", root + "/bin/daemon");
+    write("bin/backend/capture", CaptureBackend);
+    // Owner-only permissions make cupsd run the backend as root, who may write the capture folder.
+    QFile::setPermissions(root + "/bin/backend/capture", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Filters run as the unprivileged user, who must reach them through the test's folder.
+    QFile::setPermissions(root, QFile::permissions(root) | QFile::ExeOther | QFile::ExeGroup);
+    write("bin/filter/gziptoany", PassFilter);
+    QFile::setPermissions(root + "/bin/filter/gziptoany", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                               | QFile::ExeGroup | QFile::ExeOther | QFile::ReadOther);
+    write("cups-files.conf", "ServerRoot " + root + "/root\nServerBin " + root + "/bin\nDataDir /usr/share/cups\n"
+              "RequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\n"
+              "TempDir " + root + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
+              + "/log/error_log\nPageLog " + root + "/log/page_log\nPrintcap " + root
+              + "/printcap\nSandboxing Relaxed\n");
+    write("cupsd.conf", "Listen " + socket() + "\nLogLevel debug\nWebInterface No\nBrowsing No\n"
+                        "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
+    write("root/printers.conf", "<Printer capture>\nInfo Capture\nDeviceURI capture:" + root
+                                    + "/out\nState Idle\nAccepting Yes\n</Printer>\n");
+    daemon.start("cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
+    started = daemon.waitForStarted(10000);
+}
+
+PrivateCupsd::~PrivateCupsd()
+{
+    daemon.terminate();
+    if (!daemon.waitForFinished(10000))
+        daemon.kill();
+    daemon.waitForFinished(5000);
+}
+
+QString PrivateCupsd::socket() const
+{
+    return QString::fromStdString((folder / "cups.sock").string());
+}
+
+// The socket file appears when cupsd binds it, before it listens and serves: it is ready when it
+// answers a request about the queue.
+bool PrivateCupsd::waitUntilServing(std::chrono::milliseconds deadline) const
+{
+    const QByteArray path = socket().toUtf8();
+    const auto answers = [&path] {
+        http_t* http = httpConnect2(path.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+        if (!http)
+            return false;
+        cups_dest_t* queue = cupsGetNamedDest(http, "capture", nullptr);
+        if (queue)
+            cupsFreeDests(1, queue);
+        httpClose(http);
+        return queue != nullptr;
+    };
+    return started && waitUntil(answers, deadline);
+}
+
+std::vector<CapturedJob> PrivateCupsd::capturedJobs() const
+{
+    std::vector<CapturedJob> jobs;
+    for (const auto& entry : std::filesystem::directory_iterator(out())) {
+        if (entry.path().extension() != ".args")
+            continue;
+        CapturedJob job;
+        std::istringstream lines(readFile(entry.path()));
+        for (std::string line; std::getline(lines, line);)
+            job.arguments.push_back(line);
+        job.data = std::filesystem::path(entry.path()).replace_extension(".data");
+        if (job.arguments.size() >= 5)
+            jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+void PrivateCupsd::write(const QString& name, const QString& text) const
+{
+    folder.write(name.toStdString(), text.toStdString());
+}
+
+} // namespace testsupport
