@@ -4,9 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -64,7 +67,26 @@ void ModalAnswerer::answer(QWidget* modal, const Action& action)
         if (!label->text().isEmpty())
             labels << label->text();
     texts_ << labels.join("\n");
+    const QPointer<QWidget> window(modal);
     action(modal);
+    if (window && window->isVisible() && !stillAnswering(window)) {
+        answering_.push_back(window);
+        window->installEventFilter(this);
+    }
+}
+
+bool ModalAnswerer::stillAnswering(const QWidget* modal) const
+{
+    return std::find(answering_.begin(), answering_.end(), modal) != answering_.end();
+}
+
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        std::erase_if(answering_, [watched](const QPointer<QWidget>& w) { return w == watched || !w; });
+        watched->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ModalAnswerer::poll()
@@ -93,6 +115,8 @@ void ModalAnswerer::poll()
         answer(modal, e.action);
         return;
     }
+    if (stillAnswering(modal) && currentSince_.elapsed() <= watchdog_.count())
+        return;
     if (queue_.empty() || currentSince_.elapsed() > watchdog_.count()) {
         QStringList labels;
         for (auto* label : modal->findChildren<QLabel*>())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -41,6 +43,9 @@ public:
 
     static void clickChild(QWidget* window, const QString& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Expectation {
         QString window;
@@ -48,6 +53,7 @@ private:
     };
     void poll();
     void answer(QWidget* modal, const Action& action);
+    bool stillAnswering(const QWidget* modal) const;
 
     std::deque<Expectation> queue_;
     std::vector<Expectation> always_;
@@ -55,6 +61,10 @@ private:
     QStringList texts_;
     QTimer timer_;
     QWidget* current_ = nullptr;
+    // Windows answered and not hidden since: their answer is still running (an OK that prints,
+    // say), so they may be the modal window again, while a window of their own closes, without
+    // asking for another answer.
+    std::vector<QPointer<QWidget>> answering_;
     QElapsedTimer currentSince_;
     std::chrono::milliseconds watchdog_;
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +74,29 @@ TEST(ModalAnswerer, WatchdogClosesAStuckModal)
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_GE(failures.size(), 1);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("dlgTest"), std::string::npos);
+}
+
+// A window whose answer goes on running (its OK prints, say, and a window of its own comes and
+// goes meanwhile) is the modal window again without being taken for a new, unanswered one.
+TEST(ModalAnswerer, AWindowStillRunningItsAnswerIsNotAskedAgain)
+{
+    ModalAnswerer answerer;
+    TwoButtonDialog dialog;
+    answerer.expect("dlgTest", [&dialog](QWidget*) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            TwoButtonDialog inner;
+            inner.setObjectName("dlgInner");
+            inner.exec();
+            // The rest of the answer's work, with the answerer looking on many times.
+            QEventLoop work;
+            QTimer::singleShot(200, &work, &QEventLoop::quit);
+            work.exec();
+            dialog.done(6);
+        });
+    });
+    answerer.click("dlgInner", "btnSim");
+    EXPECT_EQ(dialog.exec(), 6);
+    EXPECT_EQ(answerer.seen(), (QStringList{"dlgTest", "dlgInner"}));
 }
 
 namespace {
