@@ -31,11 +31,10 @@ using TOverrideForm = std::unique_ptr<QObject>;
 using TReportSystemEvent = std::function<void(TReportSystem& system, TOverrideMode mode, TOverrideForm& form)>;
 
 // The stock windows: what a hook left unassigned runs. The report core has no windows, so they
-// come from the windows library: report::InstallStockReportWindows() (report/windows/
-// StockReportWindows.h) installs its setup, status and preview windows here once per process.
-// A program that runs the report system with an unassigned setup or preview hook, or with
-// soShowStatus and an unassigned status hook, must have called it; otherwise the run fails with
-// "The stock report windows are not installed.".
+// come from the windows library, which installs its setup, status and preview windows here when
+// it is loaded (report/windows/StockReportWindows.h). A program without that library that runs
+// the report system with an unassigned setup or preview hook, or with soShowStatus and an
+// unassigned status hook, fails with "The stock report windows are not installed.".
 struct TStockReportWindows {
     TReportSystemEvent Setup;
     TReportSystemEvent Status; // only called with soShowStatus set

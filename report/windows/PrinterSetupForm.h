@@ -40,8 +40,8 @@ private:
     QSpinBox* copiesED_;
 };
 
-// Makes TPrinterSetupForm the window every printer device's PrinterSetupDialog runs. Call with a
-// QApplication, before the first setup dialog.
+// Makes TPrinterSetupForm the window every printer device's PrinterSetupDialog runs; the windows
+// library does so when it is loaded (StockReportWindows.h).
 void InstallPrinterSetupWindow();
 
 } // namespace report

@@ -1,4 +1,4 @@
-// The stock handlers: the four stages of the setup, status and preview windows.
+// The stock handlers: the four stages of the setup, status and preview windows, installed when loaded.
 #include "StockReportWindows.h"
 
 #include "PrinterSetupForm.h"
@@ -109,10 +109,13 @@ void WaitForWindow(const QObject& window, const bool& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void InstallStockReportWindows()
-{
-    SetStockReportWindows({setupHandler, statusHandler, previewHandler});
-    InstallPrinterSetupWindow();
-}
-
 } // namespace report
+
+// Installed when loaded. Nothing else names this file, and the linker drops an unnamed member of
+// a static library: the library's link options require this symbol, which keeps the file, and
+// with it the installation, in every program and shared library linked with the windows.
+extern "C" const bool tirn_report_windows_installed = [] {
+    report::SetStockReportWindows({report::setupHandler, report::statusHandler, report::previewHandler});
+    report::InstallPrinterSetupWindow();
+    return true;
+}();

@@ -5,9 +5,11 @@ class QObject;
 
 namespace report {
 
-// Makes the setup, status and preview windows of this library the report system's stock windows
-// (report::SetStockReportWindows). Call once at start, with a QApplication, in every program that
-// runs a TReportSystem with a hook left unassigned.
+// The setup, status and preview windows of this library are the report system's stock windows
+// (report::SetStockReportWindows), and its printer setup window is the one every printer device
+// runs (report::SetPrinterSetupWindow): this library installs them itself when the program or
+// library holding it is loaded, so no host has to remember to. The windows are made only when
+// a run shows them, so loading needs no QApplication.
 //
 // Setup: stage 0 makes a TReportSetupForm titled TitleSetup; stage 1 shows it modally as the
 // destination dialog, and a cancel sets Aborted. Status (only with soShowStatus): stage 0 makes a
@@ -17,9 +19,6 @@ namespace report {
 // state of SystemPreview; stage 1 hands its player and preview the stream, the preview settings
 // and the macro strings, calls OnPreviewSetup, and shows it (modally with soPreviewModal); stage 2
 // without soPreviewModal waits until it is closed. Stage 3 frees each.
-// The printer setup window (InstallPrinterSetupWindow) comes with them.
-void InstallStockReportWindows();
-
 // Stage 2 of a hook whose window was shown without waiting: processes window messages until `done`
 // is set (the window sets it when the user ends it) or the window is destroyed.
 void WaitForWindow(const QObject& window, const bool& done);

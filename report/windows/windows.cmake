@@ -15,6 +15,9 @@ add_library(report_windows STATIC
   ${_w}/ReportPreviewForm.h ${_w}/ReportPreviewForm.cpp
   ${_w}/StockReportWindows.h ${_w}/StockReportWindows.cpp)
 target_link_libraries(report_windows PUBLIC report Qt6::Widgets)
+# The windows install themselves when loaded (StockReportWindows.cpp); requiring its symbol keeps
+# that file in every link, though nothing calls into it.
+target_link_options(report_windows INTERFACE "LINKER:--require-defined=tirn_report_windows_installed")
 
 tirn_test(NAME report_previewscrollbox_test LABEL gui
   SOURCES ${_w}/tests/PreviewScrollBoxTest.cpp LIBS report_windows report_fake)

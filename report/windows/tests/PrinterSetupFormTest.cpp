@@ -1,6 +1,5 @@
 // Tests of the printer setup window, run by the printer device's setup dialog and answered like a user.
 #include "report/windows/PrinterSetupForm.h"
-#include "report/windows/StockReportWindows.h"
 
 #include "report/ReportSystem.h"
 #include "report/device/PrintDevice.h"
@@ -34,7 +33,7 @@ QStringList itemsOf(QComboBox* box)
     return items;
 }
 
-// Two printers of their own papers, sources and copy limits; the stock windows installed.
+// Two printers of their own papers, sources and copy limits; the windows install themselves.
 class PrinterSetupFormTest : public ::testing::Test {
 protected:
     PrinterSetupFormTest()
@@ -47,12 +46,6 @@ protected:
         jet.settings->dmPaperSize = DMPAPER_A4;
         jet.settings->dmDefaultSource = 1;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
-        InstallStockReportWindows();
-    }
-    ~PrinterSetupFormTest() override
-    {
-        SetPrinterSetupWindow({});
-        SetStockReportWindows({});
     }
 
     std::shared_ptr<FakePrintSystem> system = std::make_shared<FakePrintSystem>();

@@ -1,6 +1,5 @@
 // Shows each stock report window as a user meets it, checks its layout and saves its picture for a look.
 #include "report/windows/ReportSetupForm.h"
-#include "report/windows/StockReportWindows.h"
 
 #include "report/ReportSystem.h"
 #include "report/device/PrintDevice.h"
@@ -36,7 +35,6 @@ protected:
     {
         fake->add("LaserJet 4", "HP LaserJet 4", {"LPT1:"});
         ResetReportDevice(std::make_unique<FakePrinterBackend>(fake));
-        InstallStockReportWindows();
         rs.SystemSetups.exclude(ssAllowSetup);
         rs.OnPrintPage = [this](TReportComponent& sender, std::int32_t& page) {
             auto& r = static_cast<TBaseReport&>(sender);
@@ -56,7 +54,6 @@ protected:
             return page < 3;
         };
     }
-    ~StockReportWindowsGallery() override { SetStockReportWindows({}); }
 
     std::shared_ptr<FakePrintSystem> fake = std::make_shared<FakePrintSystem>();
     TReportSystem rs;

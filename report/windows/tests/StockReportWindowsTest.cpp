@@ -2,7 +2,6 @@
 #include "report/windows/ReportPreviewForm.h"
 #include "report/windows/ReportSetupForm.h"
 #include "report/windows/ReportStatusForm.h"
-#include "report/windows/StockReportWindows.h"
 
 #include "report/windows/PreviewScrollBox.h"
 #include "report/ReportSystem.h"
@@ -10,6 +9,8 @@
 #include "report/stream/FilePreview.h"
 #include "report/stream/ReportFiler.h"
 #include "report/tests/FakePrinterBackend.h"
+
+#include "PrinterChoice.h"
 
 #include "ChildWidget.h"
 #include "ModalAnswerer.h"
@@ -85,7 +86,6 @@ protected:
     {
         fake->add("Laser", "HPPCL", {"LPT1:"}).dpi = 50;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(fake));
-        InstallStockReportWindows();
         rs.SystemSetups.exclude(ssAllowSetup);
         rs.OnPrintPage = [this](TReportComponent& sender, std::int32_t& page) {
             auto& r = static_cast<TBaseReport&>(sender);
@@ -95,7 +95,6 @@ protected:
             return page < 3;
         };
     }
-    ~StockReportWindowsTest() override { SetStockReportWindows({}); }
 
     void setMaxCopies(int copies)
     {
@@ -688,4 +687,30 @@ TEST_F(StockReportWindowsTest, ARunThroughTheStockSetupPrintsWhatWasChosen)
     rs.Execute();
     EXPECT_TRUE(rs.Aborted);
     EXPECT_TRUE(fake->jobs.empty());
+}
+
+// The setup window's Setup button opens the printer window, which the windows library installed
+// by itself: the run prints on the printer chosen there.
+TEST_F(StockReportWindowsTest, TheSetupButtonChoosesThePrinterOfTheRun)
+{
+    fake->add("Ink", "DeskJet", {"USB1:"}).dpi = 50;
+    ResetReportDevice(std::make_unique<FakePrinterBackend>(fake));
+    rs.SystemSetups = TSystemSetups::fromBits(511);
+    ModalAnswerer answer;
+    answer.expect("ReportSetupForm", [&](QWidget* w) {
+        EXPECT_EQ(child<QLabel>(w, "PrinterLabel")->text().toStdString(), "Laser on LPT1:");
+        // The printer window is modal too: it is answered once this answer has returned.
+        QTimer::singleShot(0, w, [w] {
+            ModalAnswerer::clickChild(w, "SetupBB");
+            EXPECT_EQ(child<QLabel>(w, "PrinterLabel")->text().toStdString(), "Ink on USB1:");
+            child<QRadioButton>(w, "PrinterRB")->setChecked(true);
+            ModalAnswerer::clickChild(w, "OKBB");
+        });
+    });
+    answer.expect("PrinterSetupForm", [](QWidget* w) { report::testing::ChoosePrinter(*w, "Ink"); });
+    rs.Execute();
+    EXPECT_EQ(answer.seen().join(" ").toStdString(), "ReportSetupForm PrinterSetupForm");
+    ASSERT_EQ(fake->jobs.size(), 1u);
+    EXPECT_EQ(fake->jobs[0]->printer.device, "Ink");
+    EXPECT_EQ(fake->jobs[0]->pages.size(), 3u);
 }

@@ -2,6 +2,7 @@
 #include "report/windows/qorRelPreviewForm.h"
 
 #include "InHouseRun.h"
+#include "PrinterChoice.h"
 
 #include "report/ExportDocumentName.h"
 #include "report/windows/PreviewScrollBox.h"
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <climits>
 #include <cmath>
@@ -421,6 +423,32 @@ TEST_F(PreviewFormTest, PrintingFromThePreviewDeliversEveryCopy)
         for (const auto& pages : boxRows())
             EXPECT_EQ(pages, (std::vector<int>{Dpi, 2 * Dpi, 3 * Dpi}));
     }
+}
+
+// The print window's "Impressora" opens the printer window, which the windows library installed
+// by itself: the report is printed afresh on the printer chosen there, and only there.
+TEST_F(PreviewFormTest, ThePrinterChosenThroughThePrintWindowGetsTheReport)
+{
+    fake->add("Ink", "DeskJet", {"USB1:"}).dpi = Dpi;
+    ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(fake));
+    preview([&](TfqorRelPreviewForm& w) {
+        ModalAnswerer answer;
+        answer.expect("fqorRelSetupForm", [&](QWidget* setup) {
+            EXPECT_EQ(child<QLabel>(*setup, "PrinterLabel")->text().toStdString(), "Laser on LPT1:");
+            // The printer window is modal too: it is answered once this answer has returned.
+            QTimer::singleShot(0, setup, [setup] {
+                ModalAnswerer::clickChild(setup, "SetupBB");
+                EXPECT_EQ(child<QLabel>(*setup, "PrinterLabel")->text().toStdString(), "Ink on USB1:");
+                ModalAnswerer::clickChild(setup, "OKBB");
+            });
+        });
+        answer.expect("PrinterSetupForm", [](QWidget* printers) { report::testing::ChoosePrinter(*printers, "Ink"); });
+        QTest::mouseClick(child(w, "SBPrint"), Qt::LeftButton);
+        EXPECT_EQ(answer.seen().join(" ").toStdString(), "fqorRelSetupForm PrinterSetupForm");
+    });
+    ASSERT_EQ(fake->jobs.size(), 1u);
+    EXPECT_EQ(fake->jobs[0]->printer.device, "Ink");
+    EXPECT_EQ(boxRows(), (std::vector<std::vector<int>>{{Dpi, 2 * Dpi, 3 * Dpi}}));
 }
 
 TEST_F(PreviewFormTest, WithoutPrintingAllowedOrWithTheWindowCancelledNothingPrints)
