@@ -48,6 +48,12 @@ bool RunCopies(TBaseReport& engine, bool eachCopy)
         engine.SetCopies(1);
     }
     engine.CopyCount = count;
+    // Every copy for a printer that saves each job as a file goes into one job (one file, one
+    // question where to save it); only a stream player can play them there.
+    if (auto* player = dynamic_cast<TFilePrinter*>(&engine); player && eachCopy && GetReportDevice().SavesToFile()) {
+        player->PrintCopies(count);
+        return engine.Aborted;
+    }
     for (int copy = 1; copy <= count; ++copy) {
         engine.CopyNumber = copy;
         engine.Execute();

@@ -48,8 +48,9 @@ void SetStockReportWindows(TStockReportWindows windows);
 bool PlaysEachCopy(int copies);
 
 // Runs the engine for its `Copies`: once, letting the printer make the copies, or when `eachCopy`
-// once per copy with one copy each. The status codes %C and %S count the copies. A cancel stops every copy that remains. True when
-// the run ended aborted.
+// once per copy with one copy each; on a printer that saves each job as a file, a stream player
+// plays every copy into one job instead. The status codes %C and %S count the copies. A cancel
+// stops every copy that remains. True when the run ended aborted.
 bool RunCopies(TBaseReport& engine, bool eachCopy);
 
 // A whole report run: optional setup window, generation into a report stream with a status

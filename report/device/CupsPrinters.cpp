@@ -293,7 +293,10 @@ std::unique_ptr<PrintJob> CupsPrinters::startJob(const PrinterName& printer, con
     return std::make_unique<PdfPrintJob>(
         NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
         [queue = printer.device, title = job.title, list = CupsJobOptions(options, bins)](
-            const std::string& file, const std::string& rawData) { submit(queue, file, title, list, rawData); },
+            const std::string& file, const std::string& rawData) {
+            submit(queue, file, title, list, rawData);
+            return std::string();
+        },
         true);
 }
 

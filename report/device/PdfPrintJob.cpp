@@ -72,13 +72,14 @@ void PdfPrintJob::close()
         painter_.end();
 }
 
-void PdfPrintJob::finish()
+std::string PdfPrintJob::finish()
 {
     close();
-    if (pages_ == 0)
+    if (pages_ == 0) {
         discard();
-    else if (handOver_)
-        handOver_(path_, rawData_);
+        return {};
+    }
+    return handOver_ ? handOver_(path_, rawData_) : path_;
 }
 
 bool PdfPrintJob::passThrough(const std::string& bytes)

@@ -15,8 +15,8 @@ namespace report {
 class PdfPrintJob : public PrintJob {
 public:
     // Receives the finished file's path, from then on owning the file, and the raw printer data
-    // the job took.
-    using HandOver = std::function<void(const std::string& path, const std::string& rawData)>;
+    // the job took; returns the file the job was saved as, empty when it was not saved as one.
+    using HandOver = std::function<std::string(const std::string& path, const std::string& rawData)>;
 
     // A job into a work file of its own, handed over at the end, or removed when nothing is handed
     // over. A printer that takes raw data gets it with the file; any other drops it.
@@ -31,7 +31,7 @@ public:
     void startPage() override;
     void endPage() override {}
     void resetSettings(const TDevMode& settings) override;
-    void finish() override;
+    std::string finish() override;
     void cancel() override;
     bool passThrough(const std::string& bytes) override;
 

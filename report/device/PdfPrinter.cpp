@@ -56,8 +56,9 @@ std::optional<PrinterName> PdfPrinter::defaultPrinter()
 std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)
 {
     TDevMode dm;
-    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_DEFAULTSOURCE;
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_DEFAULTSOURCE | DM_COLLATE;
     dm.dmPaperSize = DMPAPER_A4;
+    dm.dmCollate = 1;
     return dm;
 }
 
@@ -67,8 +68,10 @@ PrinterCapabilities PdfPrinter::capabilities(const PrinterName&)
     caps.bins = {{"Automatically Select", DMBIN_AUTO}};
     caps.papers = {{"Letter", 1},   {"Legal", 5}, {"Executive", 7}, {"A3", 8},
                    {"A4", 9},       {"A5", 11},   {"B5 (JIS)", 13}, {"Custom", DMPAPER_USER}};
+    // It makes no copies itself: the player plays every copy into the job's one file.
     caps.maxCopies = 1;
     caps.extents = {100, 100, 6000, 6000};
+    caps.savesToFile = true;
     return caps;
 }
 
@@ -89,6 +92,7 @@ std::unique_ptr<PrintJob> PdfPrinter::startJob(const PrinterName&, const TDevMod
                                                  QFile::remove(QString::fromStdString(workFile));
                                              else
                                                  saveAs(workFile, to);
+                                             return to;
                                          });
 }
 

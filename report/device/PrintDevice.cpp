@@ -346,8 +346,10 @@ void TPrintDevice::EndDoc()
     SetDCState(dcNone);
     printing_ = false;
     aborted_ = false;
+    ++jobsEnded_;
+    lastSavedFile_.clear();
     if (job && !aborted)
-        job->finish();
+        lastSavedFile_ = job->finish();
 }
 
 void TPrintDevice::Abort()
@@ -375,6 +377,11 @@ const PrinterCapabilities& TPrintDevice::Capabilities()
     if (!capabilities_)
         capabilities_ = backend_->capabilities(name_);
     return *capabilities_;
+}
+
+bool TPrintDevice::SavesToFile()
+{
+    return Capabilities().savesToFile;
 }
 
 const std::vector<NamedNumber>& TPrintDevice::GetBins()

@@ -84,6 +84,12 @@ public:
     bool Printing() const { return printing_; }
     bool Aborted() const { return aborted_; }
     bool PageOpen() const { return pageOpen_; }
+    // The selected printer's jobs become files the user saves (the PDF printer).
+    bool SavesToFile();
+    // How many jobs have ended (handed over, not saved or aborted), and the file the last one was
+    // saved as: empty when it went to a queue, was not saved or was aborted.
+    int JobsEnded() const { return jobsEnded_; }
+    const std::string& LastSavedFile() const { return lastSavedFile_; }
     void BeginDoc();
     void NewPage(bool startNext);
     void EndDoc();
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<TPrintCanvas> canvas_;
     bool settingsChanged_ = false;
     bool pageOpen_ = false;
+    int jobsEnded_ = 0;
+    std::string lastSavedFile_;
     std::optional<TDevMode> dialogSettings_;
     PrinterSetupRunner setupRunner_;
 };

@@ -82,6 +82,9 @@ struct PrinterCapabilities {
     std::vector<NamedNumber> papers;
     int maxCopies = 1;
     PaperExtents extents;
+    // Each job becomes a file of its own that the user saves (the PDF printer): the copies of a
+    // print belong in one job, or the user would be asked once per copy.
+    bool savesToFile = false;
 };
 
 // What a printer context tells about its page, in device pixels (the device-capability queries).
@@ -107,9 +110,10 @@ public:
     virtual void endPage() = 0;
     // New settings for the pages started from now on.
     virtual void resetSettings(const TDevMode& settings) = 0;
-    // Closes the job and hands it over; a job without pages hands over nothing.
+    // Closes the job and hands it over; a job without pages hands over nothing. Returns the file
+    // the job was saved as, empty when it went to a queue or was not saved.
     // Raises EVeveviVevidev when it cannot be handed over.
-    virtual void finish() = 0;
+    virtual std::string finish() = 0;
     // Closes the job and throws its output away.
     virtual void cancel() = 0;
     // Bytes for the printer itself, passed on unfiltered; false when this printer takes none.

@@ -221,15 +221,17 @@ void TFilePrinter::PrintRange(int first, int last, int copies)
             last = pageCount_;
         const bool reverse = std::any_of(PageSelection.begin(), PageSelection.end(),
                                          [](char c) { return c == 'R' || c == 'r'; });
-        for (int i = first; i <= last; ++i) {
-            const int page = reverse ? last - (i - first) : i;
-            const bool selected = PageSelected(page) && !Aborted;
-            PageSkipped = !selected;
-            Device().NewPage(selected);
-            platform::processPendingEvents();
-            PlayPage(static_cast<std::uint16_t>(page));
-            CurrentPage = page;
-            platform::processPendingEvents();
+        // Copies made in this job: collated, every page once per copy; else each page copy by copy.
+        const bool collated = copiesInJob_ == 1 || GetCollate();
+        for (int pass = 1; pass <= (collated ? copiesInJob_ : 1); ++pass) {
+            for (int i = first; i <= last; ++i) {
+                const int page = reverse ? last - (i - first) : i;
+                for (int repeat = 1; repeat <= (collated ? 1 : copiesInJob_); ++repeat) {
+                    if (copiesInJob_ > 1)
+                        CopyNumber = collated ? pass : repeat;
+                    PrintPage(page);
+                }
+            }
         }
     } catch (const EReportAbort&) {
         Aborted = true;
@@ -238,6 +240,28 @@ void TFilePrinter::PrintRange(int first, int last, int copies)
         throw;
     }
     FinishRange(Aborted);
+}
+
+void TFilePrinter::PrintPage(int page)
+{
+    const bool selected = PageSelected(page) && !Aborted;
+    PageSkipped = !selected;
+    Device().NewPage(selected);
+    platform::processPendingEvents();
+    PlayPage(static_cast<std::uint16_t>(page));
+    CurrentPage = page;
+    platform::processPendingEvents();
+}
+
+void TFilePrinter::PrintCopies(int count)
+{
+    struct Reset {
+        int& copies;
+        ~Reset() { copies = 1; }
+    } reset{copiesInJob_};
+    copiesInJob_ = std::max(count, 1);
+    CopyCount = copiesInJob_;
+    Execute();
 }
 
 // A damaged stream ends the pages printed so far as a job; a cancelled print submits nothing.

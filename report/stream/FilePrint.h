@@ -31,6 +31,10 @@ public:
     // copies 0 keeps the recorded count.
     void PrintRange(int first, int last, int copies);
     void Execute() override { PrintRange(0, 0, 0); }
+    // Plays `count` copies into one print job, in the printer's collation: collated, all the
+    // pages once per copy; otherwise each page `count` times in a row. For a printer that makes
+    // no copies itself but saves each job as a file (one print, one file). %C counts the copies.
+    void PrintCopies(int count);
     void Start() override { PrintRange(0, 0, 0); }
     void Finish() override {}
 
@@ -54,6 +58,7 @@ protected:
 
 private:
     void ReadPageRecord();
+    void PrintPage(int page);
     void ApplyHeaderToPrinter(const TStreamHeader& header);
     void FinishRange(bool cancelled);
     std::string Expanded(const std::string& recorded) const;
@@ -80,6 +85,7 @@ private:
     double pageHeight_ = 11;
     std::uint16_t pageCount_ = 0;
     std::uint8_t pendingOrientation_ = poDefault;
+    int copiesInJob_ = 1;
 };
 
 } // namespace report

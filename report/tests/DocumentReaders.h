@@ -72,4 +72,15 @@ inline std::string pdfText(const std::string& file, int page = 0)
     return runTool("pdftotext", args << QString::fromStdString(file) << "-");
 }
 
+// The text of each page of a PDF file as poppler reads it, blanks simplified, one item a page.
+inline QStringList pdfPageTexts(const std::string& file)
+{
+    const QString info = QString::fromStdString(runTool("pdfinfo", {QString::fromStdString(file)}));
+    const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+    QStringList texts;
+    for (int page = 1; page <= pages; ++page)
+        texts << QString::fromStdString(pdfText(file, page)).simplified();
+    return texts;
+}
+
 } // namespace report::testing

@@ -41,13 +41,14 @@ public:
         log_->events.push_back("Reset");
         settings_ = settings;
     }
-    void finish() override
+    std::string finish() override
     {
         painter_.end();
         log_->events.push_back("Finish");
         if (printer_.handOverFails)
             RaiseReportError("Print job not accepted by " + printer_.entry.device);
         log_->handedOver = !log_->pages.empty();
+        return {};
     }
     void cancel() override
     {

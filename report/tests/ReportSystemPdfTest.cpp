@@ -12,33 +12,25 @@
 #include <gtest/gtest.h>
 
 using namespace report;
-using report::testing::pdfText;
-using report::testing::runTool;
+using report::testing::pdfPageTexts;
 
-namespace {
-
-int pdfPages(const std::string& file)
-{
-    const std::string info = runTool("pdfinfo", {QString::fromStdString(file)});
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-
-} // namespace
-
-// The PDF printer makes no copies itself: each copy is its own job, saved where the user says. A
-// print to a file holds the report once (a PDF carries no copy count).
-TEST(ReportSystemPdf, EveryCopyArrivesWithEveryPage)
+// The PDF printer makes no copies itself, and each of its jobs is a file: all the copies of a run
+// go into one job, saved once where the user says, in the collation asked for. A print to a file
+// holds every copy the same way.
+TEST(ReportSystemPdf, EveryCopyArrivesWithEveryPageInOneFile)
 {
     testsupport::TestFolder out;
+    const QStringList once{"Page 1 of the report", "Page 2 of the report", "Page 3 of the report"};
     const struct {
         const char* name;
         TReportDest dest;
         int copies;
-        int files;
-    } rows[] = {{"printer, one copy", rdPrinter, 1, 1}, {"printer, three copies", rdPrinter, 3, 3},
-                {"file, two copies", rdFile, 2, 1}};
+        bool collate;
+        QStringList pages;
+    } rows[] = {{"printer, one copy", rdPrinter, 1, false, once},
+                {"printer, three copies", rdPrinter, 3, true, once + once + once},
+                {"file, two copies", rdFile, 2, false,
+                 {once[0], once[0], once[1], once[1], once[2], once[2]}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> saved;
@@ -56,6 +48,7 @@ TEST(ReportSystemPdf, EveryCopyArrivesWithEveryPage)
             saved.push_back(rs.OutputFileName);
         }
         rs.SystemPrinter.Copies = row.copies;
+        rs.SystemPrinter.Collate = row.collate;
         rs.SystemPrinter.SetTitle("Receipt");
         rs.OnPrintPage = [](TReportComponent& sender, std::int32_t& page) {
             auto& r = static_cast<TBaseReport&>(sender);
@@ -66,16 +59,8 @@ TEST(ReportSystemPdf, EveryCopyArrivesWithEveryPage)
         };
         rs.Execute();
         EXPECT_FALSE(rs.Aborted);
-        ASSERT_EQ(saved.size(), static_cast<std::size_t>(row.files));
-        for (const std::string& file : saved) {
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            EXPECT_EQ(pdfPages(file), 3) << file;
-            const std::string text = pdfText(file);
-            const std::size_t one = text.find("Page 1 of the report"), two = text.find("Page 2 of the report"),
-                              three = text.find("Page 3 of the report");
-            ASSERT_NE(three, std::string::npos) << text;
-            EXPECT_LT(one, two);
-            EXPECT_LT(two, three);
-        }
+        ASSERT_EQ(saved.size(), 1u);
+        ASSERT_TRUE(std::filesystem::exists(saved[0])) << saved[0];
+        EXPECT_EQ(pdfPageTexts(saved[0]).join(" | ").toStdString(), row.pages.join(" | ").toStdString());
     }
 }

@@ -7,6 +7,7 @@
 #include "qorRelSetupForm.h"
 #include "report/ExportDocumentName.h"
 #include "report/ReportSystem.h"
+#include "report/device/PrintDevice.h"
 #include "report/stream/FilePreview.h"
 
 #include "foundation/qorDialogs.h"
@@ -480,6 +481,18 @@ bool TfqorRelPreviewForm::FormKeyDown(const QKeyEvent& key)
 
 void TfqorRelPreviewForm::SBPrintClick()
 {
+    const int jobsBefore = GetReportDevice().JobsEnded();
+    try {
+        PrintThroughWindow();
+    } catch (...) {
+        SayWhetherSaved(jobsBefore);
+        throw;
+    }
+    SayWhetherSaved(jobsBefore);
+}
+
+void TfqorRelPreviewForm::PrintThroughWindow()
+{
     TReportSystem& system = *ReportSystem;
     if (!system.SystemOptions.contains(soAllowPrintFromPreview))
         return;
@@ -497,6 +510,17 @@ void TfqorRelPreviewForm::SBPrintClick()
     }
     // A printer that cannot make the copies itself gets the stream once per copy.
     RunCopies(*FilePrinter1, PlaysEachCopy(FilePrinter1->GetCopies()));
+}
+
+// A print on the PDF printer asks where to save it, and the user may decline: the status bar
+// tells which it was (also after a new run that the print window started).
+void TfqorRelPreviewForm::SayWhetherSaved(int jobsBefore)
+{
+    TPrintDevice& device = GetReportDevice();
+    if (device.JobsEnded() == jobsBefore || !device.SavesToFile())
+        return;
+    const std::string& file = device.LastSavedFile();
+    SetStatus(file.empty() ? "O PDF não foi salvo." : "O PDF foi salvo em " + file + ".");
 }
 
 // ---- export ----

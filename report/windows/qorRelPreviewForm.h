@@ -34,7 +34,9 @@ class TReportSystem;
 //   omWait    without soPreviewModal: PreviewDone = false, then WaitForWindow(form, PreviewDone)
 //             (report/windows/StockReportWindows.h).
 //   omFree    form.reset().
-// Showing starts the preview at the page width. The report system's Tag chooses the export:
+// Showing starts the preview at the page width. A print on a printer that saves each job as a
+// file (the PDF printer) ends with the status bar saying whether the file was saved. The report
+// system's Tag chooses the export:
 // 1 switches it off (the receipt), 2 RTF, 4 HTML, 8 report stream, 6, 10, 12 two of them and
 // 16 all three; other values offer none.
 class TfqorRelPreviewForm : public QDialog {
@@ -99,6 +101,8 @@ private:
     void ScrollToTop();
     void dlgSalvarComoTypeChange(int filterIndex);
     void SetStatus(const std::string& text);
+    void PrintThroughWindow();
+    void SayWhetherSaved(int jobsBefore);
 
     QWidget* Panel2;
     QToolButton* SBExport;

@@ -209,6 +209,51 @@ TEST_F(FilePrintTest, PrintsTheRangeInOrderOrReversed)
     EXPECT_EQ(at(tail[0], 60, 60), 0x00FF00u);
 }
 
+// Copies the player makes in one job: collated, all the pages once per copy; otherwise each page
+// copy by copy. The status counts the copies as it goes.
+TEST_F(FilePrintTest, CopiesInOneJobFollowTheCollation)
+{
+    system->printers.front().settings->dmFields |= DM_COLLATE;
+    ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+    struct Status : TStatusLabel {
+        std::vector<std::string> captions;
+        void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+    } status;
+    player.StatusLabel = &status;
+    player.StatusFormat = "%p %C/%S";
+    player.KeepPrinterSetup = true;
+    const struct {
+        bool collate;
+        std::vector<QRgb> colours;
+        std::vector<std::string> captions;
+    } rows[] = {
+        {true, {0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000, 0x00FF00, 0x0000FF},
+         {"1 1/2", "2 1/2", "3 1/2", "1 2/2", "2 2/2", "3 2/2"}},
+        {false, {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x0000FF, 0x0000FF},
+         {"1 1/2", "1 2/2", "2 1/2", "2 2/2", "3 1/2", "3 2/2"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.collate);
+        system->jobs.clear();
+        status.captions.clear();
+        GetReportDevice().SetCollate(row.collate);
+        play(threePages(), [](TFilePrinter& p) { p.PrintCopies(2); });
+        ASSERT_EQ(system->jobs.size(), 1u);
+        std::vector<QRgb> colours;
+        for (const QImage& page : system->jobs[0]->pages)
+            colours.push_back(at(page, 75, 75));
+        EXPECT_EQ(colours, row.colours);
+        EXPECT_EQ(status.captions, row.captions);
+        EXPECT_TRUE(system->jobs[0]->handedOver);
+    }
+    // Each print starts again from one copy.
+    system->jobs.clear();
+    print(threePages());
+    ASSERT_EQ(system->jobs.size(), 1u);
+    EXPECT_EQ(system->jobs[0]->pages.size(), 3u);
+    player.StatusLabel = nullptr;
+}
+
 // A red square copied within the page, a green one flood-filled blue, and raw printer data.
 std::string copiesFillsAndData()
 {
