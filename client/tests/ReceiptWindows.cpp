@@ -53,19 +53,24 @@ void PrintFromPreview(testsupport::ModalAnswerer& answerer, const std::string& f
     });
     answerer.click(ReceiptPrintWindow(), "OKBB");
     answerer.expect(ReceiptSaveWindow(), [file](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Salvar o recibo em PDF"));
-        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("&Salvar"));
-        dialog->setDirectory(QString::fromStdString(std::filesystem::path(file).parent_path().string()));
-        dialog->findChild<QLineEdit*>("fileNameEdit")
-            ->setText(QString::fromStdString(std::filesystem::path(file).stem().string()));
-        static_cast<QDialog*>(dialog)->accept();
+        SaveReceiptAs(window, file);
         QTimer::singleShot(0, [] {
             if (QWidget* preview = OpenWindow(ReceiptPreviewWindow()))
                 preview->close();
         });
     });
+}
+
+void SaveReceiptAs(QWidget* saveWindow, const std::string& file)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(saveWindow);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Salvar o recibo em PDF"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("&Salvar"));
+    dialog->setDirectory(QString::fromStdString(std::filesystem::path(file).parent_path().string()));
+    dialog->findChild<QLineEdit*>("fileNameEdit")
+        ->setText(QString::fromStdString(std::filesystem::path(file).stem().string()));
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 std::string ReceiptArtifact(const std::string& name)

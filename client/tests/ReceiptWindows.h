@@ -28,6 +28,10 @@ void ClosePreview(testsupport::ModalAnswerer& answerer, std::function<void(QWidg
 void PrintFromPreview(testsupport::ModalAnswerer& answerer, const std::string& file,
                       std::function<void(QWidget*)> whileOpen = {});
 
+// Answers the "PDF" printer's save window as a user does: `file` typed without its extension,
+// in its folder, and saved.
+void SaveReceiptAs(QWidget* saveWindow, const std::string& file);
+
 // A fresh path for a printed receipt in build/artifacts/receipt, kept for a look.
 std::string ReceiptArtifact(const std::string& name);
 

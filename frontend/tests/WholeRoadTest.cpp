@@ -6,6 +6,7 @@
 
 #include "FormFileFixture.h"
 #include "ModalAnswerer.h"
+#include "PrivateCupsd.h"
 #include "ReceiptPdf.h"
 #include "ReceiptWindows.h"
 #include "ReceptionServer.h"
@@ -15,11 +16,16 @@
 #include "client/ShortString.h"
 #include "compression/QorCompress.h"
 #include "platform/Cp1252.h"
+#include "report/windows/tests/PrinterChoice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -255,6 +261,156 @@ TEST_F(WholeRoadTest, TheReceiptIsPrintedToThePdfPrinter)
     EXPECT_NE(info.pageSize.find("(A4)"), std::string::npos) << info.pageSize;
     EXPECT_LT(info.widthPoints, info.heightPoints) << "not portrait";
     client::testing::ExpectReceipt(client::testing::PdfWords(receipt), expected);
+}
+
+namespace {
+
+// Run only by ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob, in a process of its own: the
+// library's printer device lives as long as the process, and here it lists the queue of the
+// test's own cupsd beside the "PDF" printer.
+class ReceiptPrintingChild : public WholeRoadTest {
+protected:
+    // Chooses drive A again, answers "Sim" to seeing the receipt, and does `inPreview` in its
+    // preview, which is closed afterwards.
+    void viewReceipt(QComboBox& drives, ModalAnswerer& answerer, const std::function<void(QWidget*)>& inPreview)
+    {
+        answerer.click(kMessageWindow, "btn_Yes");
+        answerer.expect(client::testing::ReceiptPreviewWindow(), [inPreview](QWidget* preview) {
+            // The windows the preview opens are modal too: they are answered once this has returned.
+            QTimer::singleShot(0, preview, [preview, inPreview] {
+                inPreview(preview);
+                preview->close();
+            });
+        });
+        drives.setCurrentIndex(1);
+        emit drives.activated(1);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+    }
+
+    // The print window: its printer label, then two copies and Ok; `beforeOk` acts first.
+    static void printTwoCopies(ModalAnswerer& answerer, const QString& printer, std::function<void(QWidget*)> beforeOk = {})
+    {
+        answerer.expect(client::testing::ReceiptPrintWindow(), [printer, beforeOk](QWidget* print) {
+            QTimer::singleShot(0, print, [print, printer, beforeOk] {
+                if (beforeOk)
+                    beforeOk(print);
+                EXPECT_TRUE(print->findChild<QLabel*>("PrinterLabel")->text().startsWith(printer + " on "))
+                    << print->findChild<QLabel*>("PrinterLabel")->text().toStdString();
+                print->findChild<QLineEdit*>("CopiesED")->setText("2");
+                ModalAnswerer::clickChild(print, "OKBB");
+            });
+        });
+    }
+
+    static std::string status(QWidget* preview) { return preview->findChild<QLabel*>("StatusPanel0")->text().toStdString(); }
+};
+
+// The words of one page of a printed receipt, without their places on the page.
+std::vector<std::string> wordsOfPage(const std::vector<client::testing::PdfWord>& words, int page)
+{
+    std::vector<std::string> texts;
+    for (const auto& word : words)
+        if (word.page == page)
+            texts.push_back(word.text);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
+{
+    testsupport::PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.waitUntilListening()) << cupsd.errorLog();
+    qputenv("CUPS_SERVER", cupsd.socket().toUtf8());
+    QProcess server;
+    const std::string address = startReceptionServer(server, root_ / "recebidos");
+    ASSERT_FALSE(address.empty()) << "the reception server did not start";
+    qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(address));
+    const MirrantClientDynamicInclude& client = loadedClient();
+    unsigned char noServerList[256];
+    client::toShortString((root_ / "sem-lista.cfg").string(), noServerList, client::ShortStringMax);
+    client.exports().DefineComCfgFile(noServerList);
+
+    TfBrevanePrincipal window({programFolder_, workFolder_}, client);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* drives = window.findChild<QComboBox*>("cbxDrive");
+    ModalAnswerer answerer(std::chrono::seconds(60));
+    drives->setCurrentIndex(1);
+    emit drives->activated(1);
+    answerer.click(kMessageWindow, "btn_No");
+    ModalAnswerer::clickChild(&window, "btnEnviar");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+
+    fs::create_directories(root_ / "recibos");
+    const std::string saved = (root_ / "recibos" / "Recibo.pdf").string();
+    {
+        SCOPED_TRACE("two copies on the PDF printer, not saved: one question, and the status says so");
+        viewReceipt(*drives, answerer, [&](QWidget* preview) {
+            printTwoCopies(answerer, "PDF");
+            answerer.expect(client::testing::ReceiptSaveWindow(), [&](QWidget* save) {
+                auto* dialog = static_cast<QFileDialog*>(save);
+                dialog->setDirectory(QString::fromStdString((root_ / "recibos").string()));
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Recibo");
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            ModalAnswerer::clickChild(preview, "SBPrint");
+            EXPECT_EQ(status(preview), "O PDF não foi salvo.");
+        });
+        EXPECT_TRUE(fs::is_empty(root_ / "recibos"));
+    }
+    {
+        SCOPED_TRACE("two copies on the PDF printer, saved: one file holding both");
+        viewReceipt(*drives, answerer, [&](QWidget* preview) {
+            printTwoCopies(answerer, "PDF");
+            answerer.expect(client::testing::ReceiptSaveWindow(),
+                            [&](QWidget* save) { client::testing::SaveReceiptAs(save, saved); });
+            ModalAnswerer::clickChild(preview, "SBPrint");
+            EXPECT_EQ(status(preview), "O PDF foi salvo em " + saved + ".");
+        });
+        EXPECT_EQ(client::testing::ReadPdfInfo(saved).pages, 2);
+        const auto words = client::testing::PdfWords(saved);
+        const auto first = wordsOfPage(words, 1);
+        EXPECT_NE(std::find(first.begin(), first.end(), kProtocolNumber), first.end());
+        EXPECT_EQ(wordsOfPage(words, 2), first);
+    }
+    {
+        SCOPED_TRACE("Impressora chooses the queue: one job there with two copies");
+        viewReceipt(*drives, answerer, [&](QWidget* preview) {
+            printTwoCopies(answerer, "capture", [](QWidget* print) { ModalAnswerer::clickChild(print, "SetupBB"); });
+            answerer.expect("PrinterSetupForm", [](QWidget* printers) { report::testing::ChoosePrinter(*printers, "capture"); });
+            ModalAnswerer::clickChild(preview, "SBPrint");
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !cupsd.capturedJobs().empty(); }, std::chrono::seconds(30)))
+            << cupsd.errorLog();
+        const auto jobs = cupsd.capturedJobs();
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].title(), "Recibo");
+        EXPECT_EQ(jobs[0].copies(), "2");
+        EXPECT_EQ(client::testing::ReadPdfInfo(jobs[0].data.string()).pages, 1);
+        const auto words = client::testing::PdfWords(jobs[0].data.string());
+        EXPECT_NE(std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text == kProtocolNumber; }),
+                  words.end());
+    }
+    EXPECT_EQ(answerer.pending(), 0);
+    server.terminate();
+    server.waitForFinished(10000);
+    qunsetenv("CUPS_SERVER");
+}
+
+// The receipt road with a printer queue beside the "PDF" printer, in a process of its own.
+TEST_F(WholeRoadTest, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
+{
+    if (!testsupport::PrivateCupsd::Installed())
+        GTEST_SKIP() << "cupsd is not installed";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ReceiptPrintingChild.ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob"});
+    ASSERT_TRUE(child.waitForFinished(240000)) << "the child run did not finish";
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
 }
 
 TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)
