@@ -19,6 +19,7 @@ namespace report {
 // state of SystemPreview; stage 1 hands its player and preview the stream, the preview settings
 // and the macro strings, calls OnPreviewSetup, and shows it (modally with soPreviewModal); stage 2
 // without soPreviewModal waits until it is closed. Stage 3 frees each.
+
 // Stage 2 of a hook whose window was shown without waiting: processes window messages until `done`
 // is set (the window sets it when the user ends it) or the window is destroyed.
 void WaitForWindow(const QObject& window, const bool& done);
