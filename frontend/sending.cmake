@@ -19,5 +19,5 @@ target_include_directories(frontend_network_support_download_test PRIVATE ${PROJ
 
 tirn_test(NAME frontend_whole_road_test LABEL e2e
   SOURCES tests/WholeRoadTest.cpp
-  LIBS frontend identify_test_fixtures reception_server_core client_receipt_check)
+  LIBS frontend identify_test_fixtures reception_server_core client_receipt_check tirn_privatecupsd)
 add_dependencies(frontend_whole_road_test MirrantClient Tirn1 Tirnc impborl reception-server)

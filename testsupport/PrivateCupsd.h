@@ -25,7 +25,8 @@ struct CapturedJob {
 };
 
 // Started on construction, stopped by its id on destruction. Point a program at it with
-// CUPS_SERVER=socket(). The queue "capture" hands every job to a backend that keeps it in out().
+// CUPS_SERVER=socket(), set before anything in the process asks libcups (waitUntilServing too): it
+// settles on its server at the first question. The queue "capture" hands every job to a backend that keeps it in out().
 class PrivateCupsd {
 public:
     PrivateCupsd();

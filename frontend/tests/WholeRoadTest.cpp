@@ -320,8 +320,9 @@ std::vector<std::string> wordsOfPage(const std::vector<client::testing::PdfWord>
 TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
 {
     testsupport::PrivateCupsd cupsd;
-    ASSERT_TRUE(cupsd.waitUntilListening()) << cupsd.errorLog();
+    // Before anything asks libcups, which settles on its server at the first question.
     qputenv("CUPS_SERVER", cupsd.socket().toUtf8());
+    ASSERT_TRUE(cupsd.waitUntilServing()) << cupsd.errorLog();
     QProcess server;
     const std::string address = startReceptionServer(server, root_ / "recebidos");
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
@@ -401,8 +402,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
 // The receipt road with a printer queue beside the "PDF" printer, in a process of its own.
 TEST_F(WholeRoadTest, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
 {
-    if (!testsupport::PrivateCupsd::Installed())
-        GTEST_SKIP() << "cupsd is not installed";
+    ASSERT_TRUE(testsupport::PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
