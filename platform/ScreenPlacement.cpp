@@ -33,6 +33,7 @@ public:
         : QObject(&window)
         , window_(window)
         , position_(position)
+        , placedByProgram_(window.testAttribute(Qt::WA_Moved))
     {
         window.installEventFilter(this);
     }
@@ -40,7 +41,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
-            runGuarded([this] { place(position_); });
+            runGuarded([this] {
+                // Beside a window manager the toolkit leaves an unplaced window at the screen's
+                // corner for the manager to place; kept there, it would stay in the corner.
+                if (position_ == ScreenPosition::Kept && !placedByProgram_)
+                    placeOverParent();
+                else
+                    place(position_);
+                placedByProgram_ = true;
+            });
             if (QWindow* handle = window_.windowHandle())
                 handle->installEventFilter(this);
         } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
@@ -89,6 +98,23 @@ private:
             window_.move(at + frameOffset - (window_.geometry().topLeft() - window_.pos()));
     }
 
+    // Centred over the parent window's frame when the window has a visible one, else in the free
+    // area; then kept inside the area.
+    void placeOverParent()
+    {
+        const QWidget* parent = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
+        if (!parent || !parent->isVisible()) {
+            place(ScreenPosition::Centred);
+            return;
+        }
+        const QMargins margins = frameMargins();
+        const QSize frameSize = window_.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        const QRect over = parent->frameGeometry();
+        const QPoint frameAt = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+        window_.move(frameAt + QPoint(margins.left(), margins.top()) - (window_.geometry().topLeft() - window_.pos()));
+        place(ScreenPosition::Kept);
+    }
+
     // The window's own frame once the window manager has drawn it; before that, the frame of
     // another window of the program already on the screen, as the manager draws them alike.
     QMargins frameMargins() const
@@ -106,6 +132,7 @@ private:
 
     QWidget& window_;
     const ScreenPosition position_;
+    bool placedByProgram_;
 };
 
 } // namespace

@@ -8,7 +8,8 @@ namespace platform {
 enum class ScreenPosition {
     Centred,    // centred in the free area
     UpperThird, // centred across, with a third of the spare height above it (printer setup windows)
-    Kept,       // where it is, or where the toolkit put it, moved only as far as it must
+    Kept,       // where the program put it, moved only as far as it must; a window it never put
+                // anywhere opens centred over its parent window, or in the free area without one
 };
 
 // From now on, each time the window is shown by the program (not maximised, minimised or full

@@ -189,6 +189,33 @@ TEST_F(ScreenPlacement, AKeptWindowMovesOnlyAsFarAsItMust)
     EXPECT_EQ(window.size(), QSize(200, 150));
 }
 
+// A file window asked where to save: the program never placed it, and it has no window of its own
+// to open over; it must not stay at the screen's corner, where the toolkit leaves it.
+TEST_F(ScreenPlacement, AKeptWindowNeverPlacedOpensCentred)
+{
+    QDialog window;
+    window.resize(300, 200);
+    platform::keepOnScreen(window, ScreenPosition::Kept);
+    expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
+}
+
+TEST_F(ScreenPlacement, AKeptWindowNeverPlacedOpensCentredOverItsParent)
+{
+    QDialog parent;
+    parent.resize(400, 300);
+    parent.move(freeArea(parent).topLeft() + QPoint(30, 20));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent, 5000));
+    QDialog window(&parent);
+    window.resize(200, 100);
+    platform::keepOnScreen(window, ScreenPosition::Kept);
+    const auto overParent = [&] {
+        const QPoint gap = frameOf(window).center() - frameOf(parent).center();
+        return std::abs(gap.x()) <= 1 && std::abs(gap.y()) <= 1;
+    };
+    expectShownSo(window, overParent, "not centred over its parent");
+}
+
 TEST_F(ScreenPlacement, EveryShowPlacesTheWindowAgain)
 {
     QDialog window;
