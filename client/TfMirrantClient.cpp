@@ -195,7 +195,7 @@ void TfMirrantClient::BuildComponents()
     imgLogo_ = new QLabel(pnlSuperior);
     imgLogo_->setObjectName(QStringLiteral("imgLogo"));
     imgLogo_->setGeometry(1, 1, 214, 53);
-    imgLogo_->setPixmap(QPixmap::fromImage(foundation::TirnLogo({214, 53})));
+    imgLogo_->setPixmap(QPixmap::fromImage(foundation::TirnLogo({214, 53}, imgLogo_->devicePixelRatioF())));
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     bold.setPointSize(10);

@@ -285,9 +285,10 @@ QImage MessageButtonGlyph(const QString& name)
     return it == glyphPainters().end() ? QImage() : KeyedButtonGlyph(paint(kGlyph, it->second));
 }
 
-QImage TirnLogo(QSize size)
+QImage TirnLogo(QSize size, qreal ratio)
 {
-    QImage logo(size, QImage::Format_RGB32);
+    QImage logo(size * ratio, QImage::Format_RGB32);
+    logo.setDevicePixelRatio(ratio);
     logo.fill(QColor(0x00, 0x33, 0x99));
     QPainter p(&logo);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -296,7 +297,7 @@ QImage TirnLogo(QSize size)
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Tirn"));
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("Tirn"));
     return logo;
 }
 

@@ -17,8 +17,9 @@ QImage MessageIcon(const QString& name);
 // pixel holds the colour that is left transparent. Null for an unknown name.
 QImage MessageButtonGlyph(const QString& name);
 
-// The agency's mark on its dark blue ground, as the main and transfer windows show it.
-QImage TirnLogo(QSize size);
+// The agency's mark on its dark blue ground, as the main and transfer windows show it: `size` in
+// the window's pixels, drawn at `ratio` device pixels each so it is as sharp as the window's text.
+QImage TirnLogo(QSize size, qreal ratio);
 
 // A glyph for a colour button from an antialiased picture: edges blended onto a neutral grey,
 // faint pixels and the bottom-left pixel in the colour that is left transparent.

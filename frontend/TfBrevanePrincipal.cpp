@@ -165,7 +165,7 @@ QWidget* TfBrevanePrincipal::buildTopPanel()
     panel->setPalette(palette);
 
     auto* logo = label(panel, "imgLogo", QString());
-    logo->setPixmap(QPixmap::fromImage(foundation::TirnLogo({142, 49})));
+    logo->setPixmap(QPixmap::fromImage(foundation::TirnLogo({142, 49}, logo->devicePixelRatioF())));
     logo->setGeometry(3, 3, 142, 49);
     auto* system = label(panel, "lblSistema", "Brevane");
     system->setFont(arial(13, true));

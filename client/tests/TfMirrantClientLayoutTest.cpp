@@ -93,6 +93,9 @@ TEST_F(TfMirrantClientLayout, AtRestEveryButtonShowsWhatItDoesWithItsCaptionUnde
     auto* logo = window.findChild<QLabel*>(QStringLiteral("imgLogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->pixmap().isNull()) << "the built-in institution has its logo";
+    // Drawn at the screen's device pixels, as sharp as the text beside it.
+    EXPECT_EQ(logo->pixmap().devicePixelRatio(), window.devicePixelRatioF());
+    EXPECT_EQ(logo->pixmap().size(), logo->size() * window.devicePixelRatioF());
 }
 
 TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ TEST_F(TfBrevanePrincipalLayout, AtStartEveryButtonShowsWhatItDoesAndTheDisabled
         EXPECT_FALSE(button->Glyph().isNull()) << name << " has no picture";
         testsupport::expectPictureLooks(*button->InnerButton(), button->Enabled(), QString::fromLatin1(name));
     }
+    // The logo is drawn at the screen's device pixels, as sharp as the text beside it.
+    const auto* logo = window->findChild<QLabel*>("imgLogo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->pixmap().devicePixelRatio(), window->devicePixelRatioF());
+    EXPECT_EQ(logo->pixmap().size(), logo->size() * window->devicePixelRatioF());
 }
 
 TEST_F(TfBrevanePrincipalLayout, WithAFormChosen)
