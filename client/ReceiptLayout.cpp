@@ -7,7 +7,7 @@
 #include "platform/Formatting.h"
 #include "platform/ModulePath.h"
 #include "platform/PictureFormats.h"
-#include "report/MemoBuf.h"
+#include "report/engine/MemoBuf.h"
 #include "report/device/PrinterBackend.h"
 
 #include <QString>

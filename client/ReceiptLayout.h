@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Variant.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 
 #include <QImage>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "client/ProgressPacer.h"
 #include "client/TransferConnection.h"
 #include "platform/Variant.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 
 #include <QDialog>
 #include <cstdint>

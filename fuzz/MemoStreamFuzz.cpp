@@ -3,8 +3,8 @@
 #include "ReportFuzzSetup.h"
 
 #include "platform/Formatting.h"
-#include "report/MemoBuf.h"
-#include "report/ReportDefs.h"
+#include "report/engine/MemoBuf.h"
+#include "report/engine/ReportDefs.h"
 #include "report/tests/RecordingReport.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Any bytes as a report stream: the reader walks header, pages and commands, or refuses cleanly.
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 #include "report/stream/ReportStream.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Any bytes as rich text: the reader ends or refuses cleanly, and its blocks read back as format records.
 #include "platform/Formatting.h"
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "PageSetup.h"
 #include "PdfPrintJob.h"
-#include "report/ReportDefs.h"
-#include "report/ReportTempFile.h"
+#include "report/engine/ReportDefs.h"
+#include "report/engine/ReportTempFile.h"
 
 #include <QFile>
 #include <algorithm>

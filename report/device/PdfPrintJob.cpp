@@ -2,7 +2,7 @@
 #include "PdfPrintJob.h"
 
 #include "PageSetup.h"
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <QFile>
 

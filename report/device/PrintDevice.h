@@ -3,7 +3,7 @@
 
 #include "PrintCanvas.h"
 #include "PrinterBackend.h"
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // Work file, output stream and measuring canvas of the document outputs.
 #include "DocumentReport.h"
 
-#include "report/ReportOutput.h"
+#include "report/engine/ReportOutput.h"
 
-#include "report/ReportTempFile.h"
+#include "report/engine/ReportTempFile.h"
 
 #include "foundation/qorDialogs.h"
 #include "platform/Cp1252.h"

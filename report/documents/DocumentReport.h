@@ -1,7 +1,7 @@
 // The shared part of the report outputs that write one document: the work file, the output by stream mode, a measuring canvas.
 #pragma once
 
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
 #include <QImage>
 #include <functional>

@@ -1,7 +1,7 @@
 // HTML output: each text call becomes mark-up as the report's events produce it, inside the document head and tail or a template.
 #include "HtmlFiler.h"
 
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Formatting.h"

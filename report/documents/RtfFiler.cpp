@@ -1,7 +1,7 @@
 // RTF output: paragraphs, tab stops and font runs written as the report's events produce them, lines as drawing objects.
 #include "RtfFiler.h"
 
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include "platform/Events.h"
 

@@ -1,7 +1,7 @@
 // Opening a report output by its stream mode.
-#include "report/ReportOutput.h"
+#include "report/engine/ReportOutput.h"
 
-#include "report/ReportTempFile.h"
+#include "report/engine/ReportTempFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Where a report output writes its document or stream, chosen by its stream mode.
 #pragma once
 
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ReportStream.h"
-#include "report/CanvasReport.h"
+#include "report/engine/CanvasReport.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Recording a report into a report stream: the output by stream mode, page records, state diffs and commands.
 #include "ReportFiler.h"
 
-#include "report/ReportOutput.h"
+#include "report/engine/ReportOutput.h"
 
 #include "report/device/PrintDevice.h"
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include "foundation/qorDialogs.h"
 #include "platform/Cp1252.h"

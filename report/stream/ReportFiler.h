@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ReportStream.h"
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
 #include <QImage>
 #include <array>

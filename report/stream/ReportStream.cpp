@@ -1,7 +1,7 @@
 // The report stream's byte format: operands, header, page records and commands, read and written.
 #include "ReportStream.h"
 
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <bit>
 

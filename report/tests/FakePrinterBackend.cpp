@@ -2,7 +2,7 @@
 #include "FakePrinterBackend.h"
 
 #include "report/device/PageSetup.h"
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <QPainter>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // A report output for tests: prints on the printer device's canvas and records every run of text and every line.
 #pragma once
 
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
 #include <QLine>
 #include <string>

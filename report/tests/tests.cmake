@@ -1,4 +1,6 @@
-# The report engine's tests, and the scripted printing system other tests print to.
+# The test helpers that the tests of every report part, client/ and fuzz/ share (the scripted
+# printing system, the recording report, the page and document readers) sit above the parts, in
+# one place for all; then the tests of the core, the device layer and the document outputs.
 if(TIRN_FUZZ)
   return()
 endif()
@@ -9,14 +11,14 @@ add_library(report_fake STATIC
 target_link_libraries(report_fake PUBLIC report)
 
 # folder under report/, label, libraries, then the test sources' base names
-foreach(row ".;unit;report;ReportDefs;ReportFormat;RTFConverter"
+foreach(row "engine;unit;report;ReportDefs;ReportFormat;RTFConverter"
             "device;unit;report_fake;PrintDevice;SystemPrinters"
-            ".;unit;report_fake;ReportBase;ReportText;ReportRun;MemoBuf"
-            ".;gui;report_fake;CanvasReport;ReportSystem"
+            "engine;unit;report_fake;ReportBase;ReportText;ReportRun;MemoBuf"
+            "engine;gui;report_fake;CanvasReport;ReportSystem"
             "documents;unit;report_fake;RtfFiler;HtmlFiler"
             "device;external;report;PdfPrinter;CupsPrinters"
             "documents;external;report_fake;FilerReadBack"
-            ".;external;report;ReportSystemPdf")
+            "engine;external;report;ReportSystemPdf")
   list(POP_FRONT row folder label libs)
   foreach(test ${row})
     string(TOLOWER ${test} name)

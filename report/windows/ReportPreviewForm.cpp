@@ -6,7 +6,7 @@
 #include "ReportGlyphs.h"
 #include "ReportSetupForm.h"
 #include "WindowFailure.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/stream/FilePreview.h"
 
 #include "platform/ExceptionHook.h"

@@ -4,7 +4,7 @@
 #include "PlacedWidgets.h"
 #include "ReportGlyphs.h"
 #include "WindowFailure.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 

@@ -2,7 +2,7 @@
 #include "ReportStatusForm.h"
 
 #include "ReportGlyphs.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 
 #include "platform/ExceptionHook.h"
 #include "platform/ScreenPlacement.h"

@@ -1,7 +1,7 @@
 // The stock status window: what the running report is doing, with a button to cancel it or to confirm its end.
 #pragma once
 
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
 #include <QDialog>
 

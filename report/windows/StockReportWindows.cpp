@@ -5,7 +5,7 @@
 #include "ReportPreviewForm.h"
 #include "ReportSetupForm.h"
 #include "ReportStatusForm.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/stream/FilePreview.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "ReportGlyphs.h"
 #include "WindowFailure.h"
 #include "qorRelSetupForm.h"
-#include "report/ExportDocumentName.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ExportDocumentName.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePreview.h"
 

@@ -1,7 +1,7 @@
 // The in-house preview window: a report run's pages with zoom and page turning, printing through the print window, and export.
 #pragma once
 
-#include "report/ReportExport.h"
+#include "report/engine/ReportExport.h"
 
 #include <QDialog>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "ReportGlyphs.h"
 #include "UpDown.h"
 #include "WindowFailure.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 

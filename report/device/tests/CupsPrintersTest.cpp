@@ -1,7 +1,7 @@
 // Tests of printing to a CUPS queue, against a private cupsd whose queue captures what it receives.
 #include "report/device/CupsPrinters.h"
 #include "report/device/PrintDevice.h"
-#include "report/VeveviVevidev.h"
+#include "report/engine/VeveviVevidev.h"
 
 #include "PrivateCupsd.h"
 #include "TestFolder.h"

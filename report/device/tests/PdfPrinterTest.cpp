@@ -1,7 +1,7 @@
 // Tests of the virtual PDF printer, checked with poppler's pdfinfo and pdftotext.
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
-#include "report/VeveviVevidev.h"
+#include "report/engine/VeveviVevidev.h"
 
 #include "report/tests/DocumentReaders.h"
 

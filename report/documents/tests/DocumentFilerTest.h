@@ -2,7 +2,7 @@
 #pragma once
 
 #include "report/device/PrintDevice.h"
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
 #include "report/tests/FakePrinterBackend.h"
 

@@ -1,5 +1,5 @@
 // The RTF and HTML outputs read back by independent programs (unrtf, python's HTML parser, tidy; LibreOffice and Chromium printing them) to the texts the report printed.
-#include "report/MemoBuf.h"
+#include "report/engine/MemoBuf.h"
 #include "report/documents/HtmlFiler.h"
 #include "report/device/PrintDevice.h"
 #include "report/documents/RtfFiler.h"

@@ -1,7 +1,7 @@
 // Tests of the HTML output: whole small documents compared with mark-up written out by hand.
 #include "report/documents/HtmlFiler.h"
-#include "report/MemoBuf.h"
-#include "report/ReportFormat.h"
+#include "report/engine/MemoBuf.h"
+#include "report/engine/ReportFormat.h"
 
 #include "DocumentFilerTest.h"
 

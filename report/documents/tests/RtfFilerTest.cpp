@@ -1,6 +1,6 @@
 // Tests of the RTF output: whole small documents compared with texts written out by hand.
-#include "report/MemoBuf.h"
-#include "report/ReportFormat.h"
+#include "report/engine/MemoBuf.h"
+#include "report/engine/ReportFormat.h"
 #include "report/documents/RtfFiler.h"
 
 #include "DocumentFilerTest.h"

@@ -1,5 +1,5 @@
 // Tests of the canvas output: a report printed straight onto a scripted printer, checked by the pixels of its pages.
-#include "report/VeveviVevidev.h"
+#include "report/engine/VeveviVevidev.h"
 
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"

@@ -1,10 +1,10 @@
 // Tests of the memo buffer: wrapping against Liberation Sans advances, paragraphs, format blocks, editing, search and printing.
-#include "report/MemoBuf.h"
+#include "report/engine/MemoBuf.h"
 #include "report/device/PrintDevice.h"
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
-#include "FakePrinterBackend.h"
-#include "RecordingReport.h"
+#include "report/tests/FakePrinterBackend.h"
+#include "report/tests/RecordingReport.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
 // Tests of the rich-text reader: blocks before runs, tables, skipped destinations, escapes and bad numbers.
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include "platform/Formatting.h"
 

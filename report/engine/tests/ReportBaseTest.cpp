@@ -1,8 +1,8 @@
 // Tests of the report base's measures, page geometry and cursor over a scripted printing system.
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 #include "report/device/PrintDevice.h"
 
-#include "FakePrinterBackend.h"
+#include "report/tests/FakePrinterBackend.h"
 
 #include <gtest/gtest.h>
 

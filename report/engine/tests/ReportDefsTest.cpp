@@ -1,5 +1,5 @@
 // Tests of the engine's shared definitions: shading, the fixed version, the published enumerations.
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of format blocks: reading commands, splitting runs, building blocks and counting visible text.
-#include "report/ReportFormat.h"
+#include "report/engine/ReportFormat.h"
 
 #include "platform/Formatting.h"
 

@@ -1,9 +1,9 @@
 // Tests of a report's run: event order, pages and page selection, status text, macros, aborting and settings copy.
 #include "report/device/PrintDevice.h"
-#include "report/ReportBase.h"
+#include "report/engine/ReportBase.h"
 
-#include "FakePrinterBackend.h"
-#include "RecordingReport.h"
+#include "report/tests/FakePrinterBackend.h"
+#include "report/tests/RecordingReport.h"
 
 #include "platform/Formatting.h"
 

@@ -1,5 +1,5 @@
 // The report system printing to the built-in PDF printer, checked with poppler's pdfinfo and pdftotext.
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"

@@ -1,7 +1,7 @@
 // Tests of the report system: its holders, its run through the window hooks, and every copy arriving at the printer.
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 
-#include "report/VeveviVevidev.h"
+#include "report/engine/VeveviVevidev.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePreview.h"
 #include "report/stream/ReportFiler.h"

@@ -1,10 +1,10 @@
 // Tests of report fonts, tab cells, box lines and text output against the Liberation fonts' own metrics.
 #include "report/device/PrintDevice.h"
-#include "report/ReportBase.h"
-#include "report/ReportFormat.h"
+#include "report/engine/ReportBase.h"
+#include "report/engine/ReportFormat.h"
 
-#include "FakePrinterBackend.h"
-#include "RecordingReport.h"
+#include "report/tests/FakePrinterBackend.h"
+#include "report/tests/RecordingReport.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

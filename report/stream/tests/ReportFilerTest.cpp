@@ -1,7 +1,7 @@
 // Tests of the stream writer: the bytes it records, and recorded reports played back against direct printing.
 #include "report/stream/ReportFiler.h"
 
-#include "report/VeveviVevidev.h"
+#include "report/engine/VeveviVevidev.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 #include "report/tests/FakePrinterBackend.h"

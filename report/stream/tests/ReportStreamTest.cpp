@@ -1,7 +1,7 @@
 // Tests of the report stream's byte format against hand-computed bytes, older versions and damage.
 #include "report/stream/ReportStream.h"
 
-#include "report/ReportDefs.h"
+#include "report/engine/ReportDefs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "report/windows/qorRelPreviewForm.h"
 
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePreview.h"
 #include "report/tests/FakePrinterBackend.h"

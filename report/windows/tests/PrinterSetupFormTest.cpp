@@ -1,7 +1,7 @@
 // Tests of the printer setup window, run by the printer device's setup dialog and answered like a user.
 #include "report/windows/PrinterSetupForm.h"
 
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
 

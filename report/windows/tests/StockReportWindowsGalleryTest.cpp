@@ -1,7 +1,7 @@
 // Shows each stock report window as a user meets it, checks its layout and saves its picture for a look.
 #include "report/windows/ReportSetupForm.h"
 
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePrint.h"
 #include "report/stream/ReportFiler.h"

@@ -4,7 +4,7 @@
 #include "report/windows/ReportStatusForm.h"
 
 #include "report/windows/PreviewScrollBox.h"
-#include "report/ReportSystem.h"
+#include "report/engine/ReportSystem.h"
 #include "report/device/PrintDevice.h"
 #include "report/stream/FilePreview.h"
 #include "report/stream/ReportFiler.h"

@@ -4,7 +4,7 @@
 #include "InHouseRun.h"
 #include "PrinterChoice.h"
 
-#include "report/ExportDocumentName.h"
+#include "report/engine/ExportDocumentName.h"
 #include "report/windows/PreviewScrollBox.h"
 
 #include "ChildWidget.h"
