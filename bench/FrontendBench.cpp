@@ -2,9 +2,9 @@
 // through MirrantClient.so to the stand-in reception server, protocol, copy back), step by step,
 // against the pipeline a user would otherwise script: gzip -6 piped into a plain TCP copy.
 #include "WholeRoad.h"
-#include "client/TransferBlocks.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/SocketConnection.h"
+#include "client/window/TransferBlocks.h"
 #include "platform/Socket.h"
 
 #include <QApplication>

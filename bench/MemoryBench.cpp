@@ -2,9 +2,9 @@
 // MirrantClient.so, in a process of its own) and the stand-in reception-server program. Beside
 // each, the same process's peak for a small package: what the program needs anyway.
 #include "WholeRoad.h"
-#include "client/TransferBlocks.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/SocketConnection.h"
+#include "client/window/TransferBlocks.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "WholeRoad.h"
 
 #include "FormFileFixture.h"
-#include "client/ShortString.h"
+#include "client/library/ShortString.h"
 #include "frontend/DriveSelection.h"
 #include "frontend/HeaderFile.h"
 #include "frontend/PackageSending.h"

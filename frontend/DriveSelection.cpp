@@ -1,8 +1,8 @@
 // The drive step of the main window: from a chosen drive to a form ready to be sent.
 #include "frontend/DriveSelection.h"
 
-#include "client/FormHeader.h"
-#include "client/ShortString.h"
+#include "client/configuration/FormHeader.h"
+#include "client/library/ShortString.h"
 #include "compression/QorCompress.h"
 #include "frontend/BrevaneErrors.h"
 #include "frontend/DeploymentAddresses.h"

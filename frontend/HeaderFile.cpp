@@ -1,8 +1,8 @@
 // The form header "header.cfg": its keys in writing order, the writer and the reader.
 #include "frontend/HeaderFile.h"
 
-#include "client/FormHeader.h"
-#include "client/OriginCode.h"
+#include "client/configuration/FormHeader.h"
+#include "client/configuration/OriginCode.h"
 #include "foundation/GeneralUtilities.h"
 #include "platform/Formatting.h"
 #include "platform/IniFile.h"

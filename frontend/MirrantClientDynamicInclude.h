@@ -1,7 +1,7 @@
 // Loads MirrantClient.so from the program folder and binds its thirteen exports in order.
 #pragma once
 
-#include "client/MirrantClientBinding.h"
+#include "client/library/MirrantClientBinding.h"
 
 #include <optional>
 #include <string>

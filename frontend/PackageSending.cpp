@@ -1,8 +1,8 @@
 // The send step of the main window: from an identified form to a sent package on the diskette.
 #include "frontend/PackageSending.h"
 
-#include "client/FormHeader.h"
-#include "client/ShortString.h"
+#include "client/configuration/FormHeader.h"
+#include "client/library/ShortString.h"
 #include "compression/QorCompress.h"
 #include "foundation/GeneralUtilities.h"
 #include "frontend/InvalidFileMessage.h"

@@ -1,6 +1,6 @@
 // Any bytes as a data-packet file: either a clean refusal or a table whose every cell and
 // lookup stays inside what was read.
-#include "client/DataPacketTable.h"
+#include "client/library/DataPacketTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as a package's form header: checked in each mode and read by the front-end, or refused
 // cleanly; a checked header is removed afterwards and its update date never lies in the future.
-#include "client/Exceptions.h"
-#include "client/ValidationManager.h"
+#include "client/configuration/ValidationManager.h"
+#include "client/errors/Exceptions.h"
 #include "frontend/HeaderFile.h"
 #include "platform/Formatting.h"
 #include "platform/IniFile.h"

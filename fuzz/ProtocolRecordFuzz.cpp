@@ -1,7 +1,7 @@
 // Any bytes as a sent package's protocol record: read back with its dates, and what was read
 // writes and reads back alike (a line break inside a value written as a blank).
-#include "client/Exceptions.h"
-#include "client/ProtocolRecord.h"
+#include "client/configuration/ProtocolRecord.h"
+#include "client/errors/Exceptions.h"
 #include "platform/Formatting.h"
 #include "platform/Variant.h"
 

@@ -1,7 +1,7 @@
 // A whole file moved into or out of a variant byte array.
-#include "client/BinaryFile.h"
+#include "client/configuration/BinaryFile.h"
 
-#include "client/Exceptions.h"
+#include "client/errors/Exceptions.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Typed reading and writing of one ini file, such as the form header or the protocol record.
-#include "client/ConfigurationFile.h"
+#include "client/configuration/ConfigurationFile.h"
 
-#include "client/Exceptions.h"
+#include "client/errors/Exceptions.h"
 #include "platform/IniFile.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The client configuration file: the list of reception servers kept between runs.
-#include "client/ConfigurationManager.h"
+#include "client/configuration/ConfigurationManager.h"
 
-#include "client/BinaryFile.h"
-#include "client/DataPacketTable.h"
-#include "client/Exceptions.h"
+#include "client/configuration/BinaryFile.h"
+#include "client/errors/Exceptions.h"
+#include "client/library/DataPacketTable.h"
 #include "client/transport/ServerList.h"
 #include "foundation/GeneralUtilities.h"
 #include "platform/Files.h"

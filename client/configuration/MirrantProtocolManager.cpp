@@ -1,9 +1,9 @@
 // Records a package's protocol data inside the package itself, as its entry "protocolo.rec".
-#include "client/MirrantProtocolManager.h"
+#include "client/configuration/MirrantProtocolManager.h"
 
-#include "client/Exceptions.h"
-#include "client/PackageFiles.h"
-#include "client/ProtocolRecord.h"
+#include "client/configuration/PackageFiles.h"
+#include "client/configuration/ProtocolRecord.h"
+#include "client/errors/Exceptions.h"
 #include "compression/QorCompressVariants.h"
 #include "foundation/GeneralUtilities.h"
 

@@ -1,5 +1,5 @@
 // The origin code that ties a form header to the package file it was written for.
-#include "client/OriginCode.h"
+#include "client/configuration/OriginCode.h"
 
 #include "platform/Cp1252.h"
 

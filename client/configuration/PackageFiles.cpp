@@ -1,9 +1,9 @@
 // Files of the work folder and entries of a form package, as header and protocol steps see them.
-#include "client/PackageFiles.h"
+#include "client/configuration/PackageFiles.h"
 
-#include "client/Exceptions.h"
-#include "client/FormHeader.h"
-#include "client/ProtocolRecord.h"
+#include "client/configuration/FormHeader.h"
+#include "client/configuration/ProtocolRecord.h"
+#include "client/errors/Exceptions.h"
 #include "compression/QorCompress.h"
 #include "platform/Files.h"
 

@@ -1,7 +1,7 @@
 // The protocol record's format: which element goes under which key, and how it is spelled.
-#include "client/ProtocolRecord.h"
+#include "client/configuration/ProtocolRecord.h"
 
-#include "client/ConfigurationFile.h"
+#include "client/configuration/ConfigurationFile.h"
 #include "platform/Formatting.h"
 
 #include <utility>

@@ -1,11 +1,11 @@
 // Takes the form header out of a package, checks it and finds a package's protocol record.
-#include "client/ValidationManager.h"
+#include "client/configuration/ValidationManager.h"
 
-#include "client/Exceptions.h"
-#include "client/FormHeader.h"
-#include "client/OriginCode.h"
-#include "client/PackageFiles.h"
-#include "client/ProtocolRecord.h"
+#include "client/configuration/FormHeader.h"
+#include "client/configuration/OriginCode.h"
+#include "client/configuration/PackageFiles.h"
+#include "client/configuration/ProtocolRecord.h"
+#include "client/errors/Exceptions.h"
 #include "compression/QorCompressVariants.h"
 #include "foundation/GeneralUtilities.h"
 #include "platform/Files.h"

@@ -1,7 +1,7 @@
 // Takes the form header out of a package, checks it and finds a package's protocol record.
 #pragma once
 
-#include "client/ConfigurationFile.h"
+#include "client/configuration/ConfigurationFile.h"
 #include "platform/Variant.h"
 
 #include <cstdint>

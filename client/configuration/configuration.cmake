@@ -11,12 +11,28 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MirrantProtocolManager.h ${CMAKE_CURRENT_LIST_DIR}/MirrantProtocolManager.cpp)
 target_link_libraries(client PUBLIC compression_routines)
 
-tirn_test(NAME client_origin_code_test LABEL unit SOURCES tests/OriginCodeTest.cpp LIBS client)
-tirn_test(NAME client_configuration_file_test LABEL unit SOURCES tests/ConfigurationFileTest.cpp LIBS client)
-tirn_test(NAME client_configuration_manager_test LABEL unit SOURCES tests/ConfigurationManagerTest.cpp tests/RaisedMessage.h LIBS client)
+if(TIRN_FUZZ)
+  return()
+endif()
+
+# Form headers and real packages: used here and by the transfer window's tests.
+add_library(client_package_steps STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PackageSteps.h ${CMAKE_CURRENT_LIST_DIR}/tests/PackageSteps.cpp)
+target_include_directories(client_package_steps PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
+target_link_libraries(client_package_steps PUBLIC client GTest::gtest)
+
+tirn_test(NAME client_origin_code_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/OriginCodeTest.cpp LIBS client)
+tirn_test(NAME client_configuration_file_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ConfigurationFileTest.cpp LIBS client)
+tirn_test(NAME client_configuration_manager_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ConfigurationManagerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RaisedMessage.h
+  LIBS client)
 tirn_test(NAME client_protocol_record_test LABEL unit
-  SOURCES tests/ProtocolRecordTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ProtocolRecordTest.cpp LIBS client client_package_steps)
 tirn_test(NAME client_validation_manager_test LABEL unit
-  SOURCES tests/ValidationManagerTest.cpp tests/RaisedMessage.h tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ValidationManagerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RaisedMessage.h
+  LIBS client client_package_steps)
 tirn_test(NAME client_mirrant_protocol_manager_test LABEL unit
-  SOURCES tests/MirrantProtocolManagerTest.cpp tests/RaisedMessage.h tests/PackageSteps.h tests/PackageSteps.cpp LIBS client)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantProtocolManagerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RaisedMessage.h
+  LIBS client client_package_steps)

@@ -1,5 +1,5 @@
 // The communications client's failure classes, and the process-wide values kept beside them.
-#include "client/Exceptions.h"
+#include "client/errors/Exceptions.h"
 
 namespace client {
 

@@ -1,5 +1,5 @@
 // Small text routines: splitting a date and time text at its first blank, and a database alias's parameter.
-#include "client/TextRoutines.h"
+#include "client/errors/TextRoutines.h"
 
 namespace client {
 

@@ -3,9 +3,9 @@ if(TIRN_FUZZ)
   return()
 endif()
 add_custom_command(OUTPUT ${TIRN_BIN_DIR}/MirrantClient.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/help/MirrantClient.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_LIST_DIR}/MirrantClient.html
     ${TIRN_BIN_DIR}/MirrantClient.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/help/MirrantClient.html)
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/MirrantClient.html)
 add_custom_target(mirrant_client_help DEPENDS ${TIRN_BIN_DIR}/MirrantClient.html)
 add_dependencies(MirrantClient mirrant_client_help)
 

@@ -1,5 +1,5 @@
 // Reader of the data-packet files that hold form tables.
-#include "client/DataPacketTable.h"
+#include "client/library/DataPacketTable.h"
 
 #include <QFile>
 #include <QString>

@@ -1,5 +1,5 @@
 // The QApplication the library's windows run in.
-#include "client/HostApplication.h"
+#include "client/library/HostApplication.h"
 
 #include "platform/Display.h"
 #include "platform/FontSubstitutions.h"

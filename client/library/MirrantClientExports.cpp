@@ -2,9 +2,9 @@
 #define MIRRANT_CLIENT_BUILDING
 #include "client/MirrantClient.h"
 
-#include "client/MirrantClientLibrary.h"
-#include "client/ShortString.h"
-#include "client/VariantBridge.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/ShortString.h"
+#include "client/library/VariantBridge.h"
 
 #include <cstdio>
 #include <exception>

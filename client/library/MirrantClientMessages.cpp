@@ -1,5 +1,5 @@
 // Filling of the library's message texts.
-#include "client/MirrantClientMessages.h"
+#include "client/library/MirrantClientMessages.h"
 
 namespace client::messages {
 

@@ -1,7 +1,7 @@
 // Process-global settings of the MirrantClient library and their start values.
-#include "client/MirrantClientState.h"
+#include "client/library/MirrantClientState.h"
 
-#include "client/ShortString.h"
+#include "client/library/ShortString.h"
 #include "foundation/GeneralUtilities.h"
 
 #include <array>

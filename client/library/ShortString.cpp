@@ -1,5 +1,5 @@
 // Short strings of the library's C interface.
-#include "client/ShortString.h"
+#include "client/library/ShortString.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Conversion of the C interface's MirrantVariant into the library's own variant.
-#include "client/VariantBridge.h"
+#include "client/library/VariantBridge.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 # MirrantClient: the library's state and operations in `client`, its C exports in MirrantClient.so.
 target_sources(client PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/MirrantClient.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientBinding.h
+  ${CMAKE_CURRENT_LIST_DIR}/MirrantClientBinding.h
   ${CMAKE_CURRENT_LIST_DIR}/ShortString.h ${CMAKE_CURRENT_LIST_DIR}/ShortString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.h ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.cpp
@@ -27,17 +27,24 @@ if(TIRN_FUZZ)
   return()
 endif()
 
-tirn_test(NAME client_data_packet_table_test LABEL unit SOURCES tests/DataPacketTableTest.cpp LIBS client)
-tirn_test(NAME client_short_string_test LABEL unit SOURCES tests/ShortStringTest.cpp LIBS client)
-tirn_test(NAME client_variant_bridge_test LABEL unit SOURCES tests/VariantBridgeTest.cpp LIBS client)
-tirn_test(NAME client_mirrant_client_state_test LABEL unit SOURCES tests/MirrantClientStateTest.cpp LIBS client)
+tirn_test(NAME client_data_packet_table_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DataPacketTableTest.cpp LIBS client)
+tirn_test(NAME client_short_string_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShortStringTest.cpp LIBS client)
+tirn_test(NAME client_variant_bridge_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VariantBridgeTest.cpp LIBS client)
+tirn_test(NAME client_mirrant_client_state_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientStateTest.cpp LIBS client)
 tirn_test(NAME client_mirrant_client_file_sent_test LABEL gui
-  SOURCES tests/MirrantClientFileSentTest.cpp LIBS client compression report_fake client_receipt_check)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientFileSentTest.cpp
+  LIBS client compression report_fake client_receipt_check)
 tirn_test(NAME client_mirrant_client_exports_test LABEL gui
-  SOURCES tests/MirrantClientExportsTest.cpp tests/MirrantClientExports.h LIBS platform client_receipt_check)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientExportsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientExports.h
+  LIBS platform client_receipt_check)
 add_dependencies(client_mirrant_client_exports_test MirrantClient)
 
 # A host without a QApplication of its own: the plain test main, not the common one.
 tirn_test(NAME client_mirrant_client_host_test LABEL gui NOAPP TIMEOUT 120
-  SOURCES tests/MirrantClientHostTest.cpp tests/MirrantClientExports.h LIBS platform compression Qt6::Widgets)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientHostTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientExports.h
+  LIBS platform compression Qt6::Widgets)
 add_dependencies(client_mirrant_client_host_test MirrantClient)

@@ -1,9 +1,9 @@
 // The submission receipt laid out from the protocol data, the institution and the footer lines.
-#include "client/ReceiptLayout.h"
+#include "client/receipt/ReceiptLayout.h"
 
-#include "client/MirrantClientState.h"
-#include "client/ReceiptLogo.h"
-#include "client/TextRoutines.h"
+#include "client/errors/TextRoutines.h"
+#include "client/library/MirrantClientState.h"
+#include "client/receipt/ReceiptLogo.h"
 #include "platform/Formatting.h"
 #include "platform/ModulePath.h"
 #include "platform/PictureFormats.h"

@@ -1,5 +1,5 @@
 // The agency's own logo on the receipt, drawn for this library.
-#include "client/ReceiptLogo.h"
+#include "client/receipt/ReceiptLogo.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,5 +1,5 @@
 // The window that asks where the "PDF" printer saves a printed receipt.
-#include "client/ReceiptSaveWindow.h"
+#include "client/receipt/ReceiptSaveWindow.h"
 
 #include "report/device/PdfPrinter.h"
 #include "platform/ScreenPlacement.h"

@@ -18,7 +18,8 @@ target_include_directories(client_receipt_check PUBLIC ${CMAKE_CURRENT_LIST_DIR}
 target_link_libraries(client_receipt_check PUBLIC tirn_testmain Qt6::Widgets)
 
 tirn_test(NAME client_receipt_layout_pdf_test LABEL external
-  SOURCES tests/ReceiptLayoutPdfTest.cpp LIBS client client_receipt_check)
-tirn_test(NAME client_receipt_layout_test LABEL unit SOURCES tests/ReceiptLayoutTest.cpp LIBS client report_fake)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptLayoutPdfTest.cpp LIBS client client_receipt_check)
+tirn_test(NAME client_receipt_layout_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptLayoutTest.cpp LIBS client report_fake)
 tirn_test(NAME client_receipt_preview_screenshot LABEL gui XVFB
-  SOURCES tests/ReceiptPreviewScreenshotTest.cpp LIBS client client_receipt_check)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPreviewScreenshotTest.cpp LIBS client client_receipt_check)

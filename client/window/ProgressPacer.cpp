@@ -1,5 +1,5 @@
 // When the transfer window paints its progress: often enough to look smooth, never per block.
-#include "client/ProgressPacer.h"
+#include "client/window/ProgressPacer.h"
 
 namespace client {
 

@@ -1,8 +1,8 @@
 // The transfer window through which every exchange with a reception server runs.
 #pragma once
 
-#include "client/ProgressPacer.h"
-#include "client/TransferConnection.h"
+#include "client/window/ProgressPacer.h"
+#include "client/window/TransferConnection.h"
 #include "platform/Variant.h"
 #include "report/engine/ReportSystem.h"
 

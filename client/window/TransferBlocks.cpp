@@ -1,5 +1,5 @@
 // The block loops of both transfer roads: a file goes up or comes down in packets of the server's size.
-#include "client/TransferBlocks.h"
+#include "client/window/TransferBlocks.h"
 
 #include "client/transport/TransportErrors.h"
 

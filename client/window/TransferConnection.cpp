@@ -1,8 +1,8 @@
 // The transfer window's link to a reception server: server list, negotiation, replication.
-#include "client/TransferConnection.h"
+#include "client/window/TransferConnection.h"
 
-#include "client/Exceptions.h"
-#include "client/MirrantClientMessages.h"
+#include "client/errors/Exceptions.h"
+#include "client/library/MirrantClientMessages.h"
 #include "client/transport/ConnectionRoutines.h"
 #include "client/transport/ServerList.h"
 #include "client/transport/TransportErrors.h"

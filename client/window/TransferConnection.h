@@ -1,8 +1,8 @@
 // The transfer window's link to a reception server: server list, negotiation, replication.
 #pragma once
 
-#include "client/ConfigurationManager.h"
-#include "client/MirrantClientState.h"
+#include "client/configuration/ConfigurationManager.h"
+#include "client/library/MirrantClientState.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/MirrantServer.h"
 #include "client/transport/SimpleObjectBroker.h"

@@ -1,5 +1,5 @@
 // The transfer window's once-a-second texts: speed and remaining time from byte counts alone.
-#include "client/TransferSpeed.h"
+#include "client/window/TransferSpeed.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,10 +10,19 @@ if(TIRN_FUZZ)
   return()
 endif()
 
-tirn_test(NAME client_transfer_speed_test LABEL unit SOURCES tests/TransferSpeedTest.cpp LIBS client)
-tirn_test(NAME client_progress_pacer_test LABEL unit SOURCES tests/ProgressPacerTest.cpp LIBS client)
-tirn_test(NAME client_transfer_blocks_test LABEL e2e SOURCES tests/TransferBlocksTest.cpp
-  LIBS client reception_server_core)
+tirn_test(NAME client_transfer_speed_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TransferSpeedTest.cpp LIBS client)
+tirn_test(NAME client_progress_pacer_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ProgressPacerTest.cpp LIBS client)
+tirn_test(NAME client_transfer_blocks_test LABEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TransferBlocksTest.cpp LIBS client reception_server_core)
+# The transport's hand-driven server scripts the replies the block loops meet.
+target_include_directories(client_transfer_blocks_test PRIVATE ${PROJECT_SOURCE_DIR}/client/transport/tests)
 tirn_test(NAME client_tf_mirrant_client_test LABEL e2e
-  SOURCES tests/TfMirrantClientTest.cpp tests/PackageSteps.h tests/PackageSteps.cpp
-  LIBS client compression reception_server_core client_receipt_check)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientTest.cpp
+  LIBS client compression reception_server_core client_receipt_check client_package_steps)
+
+# The transfer window as the user sees it, offscreen and under Xvfb with the system's fonts.
+tirn_test(NAME client_transfer_window_layout LABEL gui LAYOUT SMALLSCREEN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientLayoutTest.cpp
+  LIBS client compression reception_server_core client_receipt_check client_package_steps)

@@ -13,7 +13,7 @@
 #include "TestFolder.h"
 #include "TestRun.h"
 #include "TestWait.h"
-#include "client/ShortString.h"
+#include "client/library/ShortString.h"
 #include "compression/QorCompress.h"
 #include "platform/Cp1252.h"
 #include "report/windows/tests/PrinterChoice.h"

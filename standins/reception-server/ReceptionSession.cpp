@@ -2,7 +2,7 @@
 #include "ReceptionSession.h"
 
 #include "ReceptionServer.h"
-#include "client/FormHeader.h"
+#include "client/configuration/FormHeader.h"
 #include "client/transport/TransportErrors.h"
 #include "client/transport/WireFormat.h"
 #include "client/transport/WireWriter.h"

@@ -1,5 +1,5 @@
 // The typed ini wrapper: the "erro" rule, typed reads and writes, and the bytes on disk.
-#include "client/ConfigurationFile.h"
+#include "client/configuration/ConfigurationFile.h"
 
 #include "TestFolder.h"
 

@@ -1,8 +1,8 @@
 // The client configuration file: loading, replacing, and the failures with their texts.
-#include "client/ConfigurationManager.h"
+#include "client/configuration/ConfigurationManager.h"
 
-#include "client/BinaryFile.h"
-#include "client/Exceptions.h"
+#include "client/configuration/BinaryFile.h"
+#include "client/errors/Exceptions.h"
 #include "client/transport/ServerList.h"
 #include "platform/Files.h"
 

@@ -1,8 +1,8 @@
 // The protocol step on real packages: record written and added, found again, read back.
-#include "client/MirrantProtocolManager.h"
+#include "client/configuration/MirrantProtocolManager.h"
 
-#include "client/Exceptions.h"
-#include "client/ValidationManager.h"
+#include "client/configuration/ValidationManager.h"
+#include "client/errors/Exceptions.h"
 
 #include "PackageSteps.h"
 #include "RaisedMessage.h"

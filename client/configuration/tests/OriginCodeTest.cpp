@@ -1,5 +1,5 @@
 // Origin codes: hand-computed vectors, byte wrap and short names.
-#include "client/OriginCode.h"
+#include "client/configuration/OriginCode.h"
 
 #include <gtest/gtest.h>
 

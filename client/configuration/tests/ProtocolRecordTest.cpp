@@ -1,5 +1,5 @@
 // The protocol record's bytes: key order, Windows-1252, CRLF, spelled line breaks, read back.
-#include "client/ProtocolRecord.h"
+#include "client/configuration/ProtocolRecord.h"
 
 #include "platform/Cp1252.h"
 

@@ -1,7 +1,7 @@
 // Header checks on an extracted header file: every key in order, origin codes, loaded values.
-#include "client/ValidationManager.h"
+#include "client/configuration/ValidationManager.h"
 
-#include "client/Exceptions.h"
+#include "client/errors/Exceptions.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Formatting.h"

@@ -1,6 +1,6 @@
 // The small text routines and the failure classes' kinship.
-#include "client/Exceptions.h"
-#include "client/TextRoutines.h"
+#include "client/errors/Exceptions.h"
+#include "client/errors/TextRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The transfer window's help: the document ships beside the library, tells what the window's
 // messages mean, and Ajuda opens it at its contents in the program's own window where the desktop
 // has no viewer.
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientMessages.h"
-#include "client/MirrantClientState.h"
-#include "client/TfMirrantClient.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientMessages.h"
+#include "client/library/MirrantClientState.h"
+#include "client/window/TfMirrantClient.h"
 
 #include "DocumentText.h"
 #include "LayoutCheck.h"

@@ -1,5 +1,5 @@
 // Data-packet tables: the documented format, lookups without case, and malformed files.
-#include "client/DataPacketTable.h"
+#include "client/library/DataPacketTable.h"
 
 #include <gtest/gtest.h>
 

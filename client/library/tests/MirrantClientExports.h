@@ -1,7 +1,7 @@
 // The thirteen exports of MirrantClient.so bound by name, as a host program binds them.
 #pragma once
 
-#include "client/MirrantClientBinding.h"
+#include "client/library/MirrantClientBinding.h"
 
 #include "TestFolder.h"
 #include "platform/DynamicLibrary.h"

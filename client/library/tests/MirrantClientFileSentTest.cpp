@@ -1,10 +1,10 @@
 // FileSent and PrintComReceipt on real packages written by the archive routines: the sent state, the
 // receipt previewed and printed to the "PDF" printer, from outside and from the open transfer window.
 #include "client/MirrantClient.h"
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
-#include "client/ReceiptLayout.h"
-#include "client/TfMirrantClient.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
+#include "client/receipt/ReceiptLayout.h"
+#include "client/window/TfMirrantClient.h"
 
 #include "ErrorMessage.h"
 #include "ModalAnswerer.h"

@@ -1,6 +1,6 @@
 // Library state: start values, the connection-data check, and the Define operations' effects.
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
 
 #include "TestFolder.h"
 #include "platform/ExeFolder.h"

@@ -1,6 +1,6 @@
 // Short strings of the C interface and the message texts' %s filling.
-#include "client/MirrantClientMessages.h"
-#include "client/ShortString.h"
+#include "client/library/MirrantClientMessages.h"
+#include "client/library/ShortString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Conversion of C-interface variants: every type code, arrays with bounds, and bad arrays.
-#include "client/VariantBridge.h"
+#include "client/library/VariantBridge.h"
 
 #include <gtest/gtest.h>
 

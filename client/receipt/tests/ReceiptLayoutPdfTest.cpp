@@ -1,6 +1,6 @@
 // The receipt printed through its report system onto the built-in "PDF" printer, read back with poppler.
-#include "client/ReceiptLayout.h"
-#include "client/MirrantClientState.h"
+#include "client/receipt/ReceiptLayout.h"
+#include "client/library/MirrantClientState.h"
 
 #include "ReceiptPdf.h"
 #include "ReceiptWindows.h"

@@ -1,7 +1,7 @@
 // The receipt's paper and margins on scripted printers: the paper rule, printers without settings, unprintable strips.
-#include "client/ReceiptLayout.h"
-#include "client/MirrantClientState.h"
-#include "client/ReceiptLogo.h"
+#include "client/receipt/ReceiptLayout.h"
+#include "client/library/MirrantClientState.h"
+#include "client/receipt/ReceiptLogo.h"
 
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"

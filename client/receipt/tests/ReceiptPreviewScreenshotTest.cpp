@@ -1,7 +1,7 @@
 // The receipt's preview on a real X server as the applicant sees it: the logo and the title where the
 // receipt's layout puts them on an A4 page, the picture kept with the build's artifacts.
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
 
 #include "ModalAnswerer.h"
 #include "ReceiptWindows.h"

@@ -2,10 +2,10 @@
 #include "PlainLoopback.h"
 #include "ReceptionServer.h"
 #include "SessionTranscript.h"
-#include "client/Exceptions.h"
 #include "client/MirrantClient.h"
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
+#include "client/errors/Exceptions.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
 
 #include "ModalAnswerer.h"
 #include "TestFolder.h"

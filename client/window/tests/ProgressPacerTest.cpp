@@ -1,5 +1,5 @@
 // The transfer window's progress pace: at most once every interval, always the final values.
-#include "client/ProgressPacer.h"
+#include "client/window/ProgressPacer.h"
 
 #include <gtest/gtest.h>
 

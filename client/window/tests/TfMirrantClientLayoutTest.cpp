@@ -4,9 +4,9 @@
 #include "PackageSteps.h"
 #include "ReceptionServer.h"
 #include "client/MirrantClient.h"
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
-#include "client/TfMirrantClient.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
+#include "client/window/TfMirrantClient.h"
 
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"

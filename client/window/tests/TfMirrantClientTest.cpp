@@ -3,10 +3,10 @@
 #include "ReceiptWindows.h"
 #include "ReceptionServer.h"
 #include "client/MirrantClient.h"
-#include "client/MirrantClientLibrary.h"
-#include "client/MirrantClientState.h"
-#include "client/TfMirrantClient.h"
+#include "client/library/MirrantClientLibrary.h"
+#include "client/library/MirrantClientState.h"
 #include "client/transport/ServerList.h"
+#include "client/window/TfMirrantClient.h"
 
 #include "ModalAnswerer.h"
 #include "TestFolder.h"

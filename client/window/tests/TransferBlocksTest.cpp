@@ -2,9 +2,9 @@
 #include "RawPeer.h"
 #include "ReceptionServer.h"
 #include "TestFolder.h"
-#include "client/TransferBlocks.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/ConnectionRoutines.h"
+#include "client/window/TransferBlocks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

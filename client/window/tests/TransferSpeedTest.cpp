@@ -1,5 +1,5 @@
 // Speed and remaining-time texts of the transfer window, against hand-computed values.
-#include "client/TransferSpeed.h"
+#include "client/window/TransferSpeed.h"
 
 #include <gtest/gtest.h>
 
