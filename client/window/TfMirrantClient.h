@@ -3,7 +3,9 @@
 
 #include "client/window/ProgressPacer.h"
 #include "client/window/TransferConnection.h"
-#include "platform/Variant.h"
+#include "client/window/TransferOrder.h"
+#include "client/window/TransferRoads.h"
+#include "client/window/TransferView.h"
 #include "report/engine/ReportSystem.h"
 
 #include <QDialog>
@@ -24,33 +26,23 @@ class TStatusPanel;
 
 namespace client {
 
-struct BlockOutcome;
 class ReceiptLayout;
 
 // The exported operations set what the window is to do, show it (or, for the form status,
 // call CheckFormStatus without showing it) and read ResultCode afterwards. Once shown, the
 // window posts itself the message of its road and runs the whole road from that message.
-class TfMirrantClient : public QDialog {
+class TfMirrantClient : public QDialog, public TransferOrder, private TransferView {
     Q_OBJECT
 public:
-    enum Operations : std::uint8_t { opReceive = 0, opSend = 1, opFormStatus = 5 };
     // WM_USER + n of the messages the window posts itself.
     enum Messages : int { WM_SENDFILE = 6000, WM_RECEIVEFILE = 6001 };
 
     explicit TfMirrantClient(QWidget* parent = nullptr);
     ~TfMirrantClient() override;
 
-    std::string TransferFileName;
-    bool CloseWhenDone = false;
-    std::uint8_t Operation = opSend;
-    std::uint8_t ResultCode = 0;
-    platform::Variant ClientInfo;
-    std::string FormType;
-    std::string FormVersion;
-
     // The form-status question with operation 5; Status receives the server's answer.
     // Returns the result code (0, 8, 9, 22, 26, 30, 32).
-    std::uint8_t CheckFormStatus(std::uint8_t& status);
+    std::uint8_t CheckFormStatus(std::uint8_t& status) { return roads_.CheckFormStatus(status); }
 
     // Runs the receipt report for the receipt export: on the open window (`reused`) with
     // "Visualizando recibo. Aguarde..." on the status line and the receipt button disabled while
@@ -62,7 +54,7 @@ public:
     // What the status line shows now.
     QString StatusText() const;
     // The server list and timeouts of this window's connections (tests pin them).
-    TransferConnection& Link() { return link_; }
+    TransferConnection& Link() { return roads_.Link(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,26 +68,6 @@ private:
     foundation::TqorButton* MakeButton(const char* name, const char* caption, const char* glyph, int left);
     void ApplicationException(std::exception_ptr error);
 
-    void WMSendFile();
-    bool ReadHeader();
-    void FinishSend();
-    std::uint8_t TransmitFile();
-    // Connects and replicates, then runs the block loop with Cancelar enabled.
-    std::uint8_t RunTransfer(const char* transferring, const char* formAction, const char* failureFormat,
-                             std::uint8_t (TfMirrantClient::*blocks)());
-    void ValidationFailed(const char* which);
-    void RemoteProtocolFailed();
-    std::uint8_t SendData();
-    void WMReceiveFile();
-    void FinishReceive();
-    std::uint8_t ReceiveFile();
-    std::uint8_t ReceiveData();
-    // The road after a connect code other than 0, shared by every operation.
-    std::uint8_t ConnectFailure(std::uint8_t connectCode, const char* transferring, const char* formAction);
-    std::uint8_t Connect();
-    void Disconnect();
-    std::uint8_t ReportBlockOutcome(const BlockOutcome& outcome, const char* failureFormat);
-
     void btnCancelarClick();
     void btnFecharClick();
     void btnAjudaClick();
@@ -104,17 +76,30 @@ private:
     void rptReciboOverridePreview(report::TReportSystem& system, report::TOverrideMode mode,
                                   report::TOverrideForm& form);
     void timVelocidadeTimer();
-    // Counts the bytes moved; shows them (and keeps the window alive) at the pacer's pace.
-    void UpdateProgress(std::int64_t bytes);
     // Paints the byte count, the bar and the percentage of SentBytes.
     void ShowProgress();
-    void SetTotalBytes(std::int64_t bytes);
-    void SetStatus(const std::string& text);
-    void SetStep(int maximum, int position);
     void ShowLogo();
     // Close as the framework does: at once when idle, once the road returns while it runs.
     void Close();
-    std::string FormDescription() const;
+
+    // TransferView
+    void SetStatus(const std::string& text) override;
+    void SetStep(int maximum, int position) override;
+    void ProcessMessages() override;
+    void ShowApplicant(const std::string& name, const std::string& id, const std::string& form) override;
+    void SetTotalBytes(std::int64_t bytes) override;
+    // Counts the bytes moved; shows them (and keeps the window alive) at the pacer's pace.
+    void UpdateProgress(std::int64_t bytes) override;
+    void ProgressEnded() override;
+    void EnableSpeedTimer(bool enabled) override;
+    void ShowError(const std::string& text, const std::string& details) override;
+    void ShowWarning(const std::string& text, const std::string& details) override;
+    bool Confirm(const std::string& text) override;
+    void EnableCancel(bool enabled) override;
+    void EnableReceipt(bool enabled) override;
+    void EnableClose() override;
+    void RunReceipt() override { btnReciboClick(); }
+    void CloseWindow() override { Close(); }
 
     QLabel* imgLogo_ = nullptr;
     QLabel* sttNomeSolicitante_ = nullptr;
@@ -134,22 +119,15 @@ private:
     foundation::TqorButton* btnFechar_ = nullptr;
     foundation::TqorButton* btnAjuda_ = nullptr;
 
-    TransferConnection link_;
+    TransferRoads roads_;
     std::unique_ptr<ReceiptLayout> receipt_;
     bool receiptRunning_ = false;
-    bool Transferring = false;
-    bool Cancelled = false;
     bool roadRunning_ = false;
     bool closePending_ = false;
     std::int64_t SentBytes = 0;
     std::int64_t TotalBytes = 0;
     std::int64_t LastSentBytes = 0;
     ProgressPacer progressPacer_;
-    std::int64_t FileSize = 0;
-    std::string LocalAddress;
-    std::string ApplicantName;
-    std::string ApplicantId;
-    std::string FormName;
     std::string helpFile_;
 };
 

@@ -4,6 +4,8 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProgressPacer.h ${CMAKE_CURRENT_LIST_DIR}/ProgressPacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransferBlocks.h ${CMAKE_CURRENT_LIST_DIR}/TransferBlocks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransferConnection.h ${CMAKE_CURRENT_LIST_DIR}/TransferConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransferOrder.h ${CMAKE_CURRENT_LIST_DIR}/TransferView.h
+  ${CMAKE_CURRENT_LIST_DIR}/TransferRoads.h ${CMAKE_CURRENT_LIST_DIR}/TransferRoads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfMirrantClient.h ${CMAKE_CURRENT_LIST_DIR}/TfMirrantClient.cpp)
 
 if(TIRN_FUZZ)
