@@ -27,10 +27,12 @@ elseif(NOT TIRN_SANITIZE STREQUAL "")
 endif()
 
 # The programs whose threads meet: the transport and its sockets, the archive's dates beside a
-# host thread, the transfer window, the stand-in server and the whole road against its threads.
+# host thread, the transfer roads and their window, the stand-in server and the whole road against
+# its threads.
 set(TIRN_THREADED_TESTS platform_socket_test compression_archiver_test client_mirrant_server_test
     client_connection_negotiation_test client_remote_session_test client_transfer_blocks_test
-    client_tf_mirrant_client_test reception_server_program_test frontend_whole_road_test)
+    client_transfer_roads_test client_tf_mirrant_client_test reception_server_program_test
+    frontend_whole_road_test)
 if(TIRN_SANITIZE STREQUAL "thread")
   add_custom_target(threaded_tests)
 endif()

@@ -20,6 +20,9 @@ tirn_test(NAME client_transfer_blocks_test LABEL e2e
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TransferBlocksTest.cpp LIBS client reception_server_core)
 # The transport's hand-driven server scripts the replies the block loops meet.
 target_include_directories(client_transfer_blocks_test PRIVATE ${PROJECT_SOURCE_DIR}/client/transport/tests)
+tirn_test(NAME client_transfer_roads_test LABEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TransferRoadsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RecordingView.h
+  LIBS client reception_server_core client_package_steps)
 tirn_test(NAME client_tf_mirrant_client_test LABEL e2e
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientTest.cpp
   LIBS client compression reception_server_core client_receipt_check client_package_steps)
