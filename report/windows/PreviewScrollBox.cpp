@@ -98,4 +98,19 @@ void TPreviewScrollBox::ScrollTo(Qt::Orientation orientation, int position)
     bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
 }
 
+bool TPreviewScrollBox::IsScrollKey(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    default: return false;
+    }
+}
+
 } // namespace report

@@ -35,6 +35,9 @@ public:
     void ScrollBy(Qt::Orientation orientation, int delta);
     // Moves to the position, held to the scroll range; INT_MAX reaches the end.
     void ScrollTo(Qt::Orientation orientation, int position);
+    // The keys of the keyboard tables: with a modifier the tables leave alone, they still do
+    // nothing on the page, where the scroll area would otherwise scroll by them.
+    static bool IsScrollKey(int key);
 
 private:
     QScrollBar* Bar(Qt::Orientation orientation) const;

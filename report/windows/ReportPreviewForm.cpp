@@ -23,25 +23,6 @@
 
 namespace report {
 
-namespace {
-
-bool isScrollKey(int key)
-{
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right: return true;
-    default: return false;
-    }
-}
-
-} // namespace
-
 TReportPreviewForm::TReportPreviewForm(QWidget* parent)
     : QDialog(parent), filePrinter1_(TBaseReport::Create<TFilePrinter>()),
       filePreview1_(TBaseReport::Create<TFilePreview>())
@@ -302,7 +283,7 @@ bool TReportPreviewForm::eventFilter(QObject* watched, QEvent* event)
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
         // A move the table leaves alone does nothing on the page either.
-        if (watched == scrollBox1_ && isScrollKey(key->key()))
+        if (watched == scrollBox1_ && TPreviewScrollBox::IsScrollKey(key->key()))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -54,21 +54,6 @@ std::optional<double> zoomIn(QString text)
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-bool isScrollKey(int key)
-{
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 TfqorRelPreviewForm::TfqorRelPreviewForm(QWidget* owner, TReportSystem& system)
@@ -418,7 +403,7 @@ bool TfqorRelPreviewForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // A move the table leaves alone does nothing on the page either.
-        if (watched == ScrollBox1 && isScrollKey(key->key()))
+        if (watched == ScrollBox1 && TPreviewScrollBox::IsScrollKey(key->key()))
             return true;
         break;
     }
