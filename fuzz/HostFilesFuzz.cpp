@@ -1,4 +1,4 @@
-// Any bytes as the hosts file and as os-release with a kernel release: the local address is empty
+// Any bytes as the hosts file and as os-release with a kernel release: the host's address is empty
 // or a dotted IPv4 address, and the system's version has a name.
 #include "platform/Host.h"
 #include "platform/SystemInfo.h"
@@ -10,6 +10,10 @@
 #include <string>
 
 namespace {
+
+// Passed in rather than read from the machine, so an input gives one answer everywhere; the
+// seeds and the kept inputs name it.
+const char* const HostName = "vm";
 
 // Four numbers from 0 to 255 between three dots, and nothing else.
 bool dottedIPv4(const std::string& text)
@@ -32,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream("fuzz-hosts", std::ios::binary | std::ios::trunc) << bytes;
-    const std::string address = platform::localIPv4Address("fuzz-hosts");
+    const std::string address = platform::hostsFileAddress("fuzz-hosts", HostName);
     if (!address.empty() && !dottedIPv4(address))
         __builtin_trap();
 

@@ -27,11 +27,28 @@ bool isIPv4(const std::string& text)
     return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
 }
 
-std::string addressFromHostsFile(const std::string& hostsFile, const std::string& name)
+// Checked before the fields are split: a NUL would pass the address check, which reads
+// only up to it, and come back inside the address.
+bool isTextLine(const std::string& line)
+{
+    const std::size_t end = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string hostsFileAddress(const std::string& hostsFile, const std::string& name)
 {
     std::ifstream in(hostsFile);
     std::string line, found;
     while (std::getline(in, line)) {
+        if (!isTextLine(line))
+            continue;
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         std::string address, alias;
@@ -43,6 +60,8 @@ std::string addressFromHostsFile(const std::string& hostsFile, const std::string
     }
     return found;
 }
+
+namespace {
 
 std::string firstInterfaceAddress()
 {
@@ -76,7 +95,7 @@ std::string localIPv4Address(const std::string& hostsFile)
 {
     std::string resolved;
     try {
-        resolved = addressFromHostsFile(hostsFile, hostName());
+        resolved = hostsFileAddress(hostsFile, hostName());
     } catch (const HostError&) {
         return {};
     }

@@ -15,6 +15,11 @@ public:
 // The local host name; HostError when the system refuses it.
 std::string hostName();
 
+// The last IPv4 address the hosts file lists for the name (any case); empty when none.
+// A line holding a byte that is no text (a NUL, a control character other than a tab or
+// the carriage return of a CRLF line) is malformed and left out.
+std::string hostsFileAddress(const std::string& hostsFile, const std::string& name);
+
 // The host name's IPv4 address as the hosts file gives it (the last one listed; never a
 // DNS query), unless that is a loopback address: then the first non-loopback interface
 // address, else the loopback one. Empty when there is none at all.

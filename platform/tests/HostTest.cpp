@@ -4,7 +4,9 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <set>
+#include <string>
 #include <testsupport/TestFolder.h>
 
 using namespace platform;
@@ -42,5 +44,43 @@ TEST(Host, HostsFileAddressWinsUnlessLoopback)
         EXPECT_TRUE(interfaces.count(localIPv4Address((folder / "none").string())));
     }
 }
+
+// Each line follows "192.0.2.1 estacao", so the answer shows whether the reader took it.
+struct HostsLine {
+    const char* what;
+    std::string line;
+    const char* address;
+};
+
+void PrintTo(const HostsLine& line, std::ostream* out)
+{
+    *out << line.what;
+}
+
+class HostsFileLines : public testing::TestWithParam<HostsLine> {};
+
+TEST_P(HostsFileLines, OnlyLinesOfTextCount)
+{
+    testsupport::TestFolder folder;
+    const auto hosts = folder.write("hosts", "192.0.2.1 estacao\n" + GetParam().line + "\n");
+    EXPECT_EQ(hostsFileAddress(hosts.string(), "ESTACAO"), GetParam().address);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Host, HostsFileLines, testing::Values(
+    HostsLine{"NULs after the address", "192.0.2.9\0\0\0\testacao"s, "192.0.2.1"},
+    HostsLine{"NULs inside the address", "192.0.2.9\0\0.2\testacao"s, "192.0.2.1"},
+    HostsLine{"a NUL after the name", "192.0.2.9 estacao\0"s, "192.0.2.1"},
+    HostsLine{"a control byte in a comment", "192.0.2.9 estacao # \x1a"s, "192.0.2.1"},
+    HostsLine{"a DEL byte", "192.0.2.9 estacao outra\x7f"s, "192.0.2.1"},
+    HostsLine{"tabs and a CRLF end", "192.0.2.9\testacao\r"s, "192.0.2.9"},
+    HostsLine{"accented letters in a comment", "192.0.2.9 estacao # esta\xc3\xa7\xc3\xa3o"s, "192.0.2.9"}),
+    [](const testing::TestParamInfo<HostsLine>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 } // namespace
