@@ -6,6 +6,7 @@
 #include "platform/Formatting.h"
 #include "platform/IniFile.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,18 @@
 #include <string>
 
 namespace {
+
+// The clock is pinned, so an input gives one answer at any hour: at 05/03/2024 10:00:02, a second
+// whose text reads back one bit above the clock's own value for it.
+const double PinnedNow = 1709632802000.0 / 86400000.0 + 25569.0;
+
+// At the header's own resolution: a date read back from its text and the clock reach the same
+// moment by different sums.
+bool laterThanNow(const std::string& date)
+{
+    constexpr double msPerDay = 86400000.0;
+    return std::llround(platform::strToDateTime(date) * msPerDay) > std::llround(PinnedNow * msPerDay);
+}
 
 void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
@@ -33,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         validator.PackageName = "ABC.BVX";
         validator.PackagePath = folder + "ABC.BVX";
         validator.HeaderPath = header;
+        validator.Now = [] { return PinnedNow; };
         try {
             const bool valid = validator.ValidateHeader(mode);
             if (std::filesystem::exists(header))
                 __builtin_trap();
-            if (valid && !validator.Header.UpdateDate.empty()
-                && platform::strToDateTime(validator.Header.UpdateDate) > platform::now())
+            if (valid && !validator.Header.UpdateDate.empty() && laterThanNow(validator.Header.UpdateDate))
                 __builtin_trap();
         } catch (const client::EGeneralError&) {
         } catch (const platform::ConvertError&) {

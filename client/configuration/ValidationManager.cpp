@@ -12,6 +12,7 @@
 #include "platform/Formatting.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +23,8 @@ namespace {
 
 namespace fh = form_header;
 namespace pr = protocol_record;
+
+constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
 
 struct HeaderKey {
     const char* section;
@@ -48,14 +51,20 @@ constexpr std::array<HeaderKey, 16> RequiredKeys{{
     {fh::Controls, fh::ControlCode},
 }};
 
+// By the millisecond, the clock's own step: the clock and a date text read back reach the
+// same moment by different sums, which may differ in the last bit of a double.
+bool laterThan(double dateTime, double moment)
+{
+    return std::llround(dateTime * MSecsPerDay) > std::llround(moment * MSecsPerDay);
+}
+
 // Dates loaded here are shown to the reception server; one in the future is taken for
 // a wrong clock and replaced by the present moment.
-std::string clampedUpdateDate(const std::string& text)
+std::string clampedUpdateDate(const std::string& text, double now)
 {
     if (text.empty())
         return text;
-    const double now = platform::now();
-    if (platform::strToDateTime(text) > now)
+    if (laterThan(platform::strToDateTime(text), now))
         return platform::formatDateTime(foundation::DateTimeFormat, now);
     return text;
 }
@@ -68,7 +77,7 @@ TValidationManager::TValidationManager()
 }
 
 TValidationManager::TValidationManager(std::string workFolder)
-    : workFolder_(std::move(workFolder))
+    : Now(platform::now), workFolder_(std::move(workFolder))
 {
 }
 
@@ -155,7 +164,7 @@ bool TValidationManager::LoadHeader()
     Header.AgencyId = read(fh::User, fh::AgencyId);
     Header.ApplicantName = read(fh::User, fh::ApplicantName);
     Header.ControlCode = read(fh::Controls, fh::ControlCode);
-    Header.UpdateDate = clampedUpdateDate(Header.UpdateDate);
+    Header.UpdateDate = clampedUpdateDate(Header.UpdateDate, Now());
     return true;
 }
 

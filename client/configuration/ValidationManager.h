@@ -5,6 +5,7 @@
 #include "platform/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,8 @@ public:
     std::string PackagePath;
     std::string HeaderPath;             // where the extracted header lies while it is checked
     FormHeaderValues Header;
+    // The present moment, read when the header is loaded; a test pins it here.
+    std::function<double()> Now;
 
 private:
     std::string workFolder_;

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -124,16 +123,46 @@ TEST_F(HeaderFixture, OtherModesCheckNothingButStillLoad)
     EXPECT_FALSE(headerLeft());
 }
 
-TEST_F(HeaderFixture, UpdateDatesAreNeverLaterThanTheMomentOfLoading)
-{
-    EXPECT_TRUE(managerFor(without("Data Atualização")).ValidateHeader(1));
-    EXPECT_EQ(manager->Header.UpdateDate, "");
+// The clock pinned at 05/03/2024 10:00:02 as the clock derives it: milliseconds since 1970 over a
+// day's, plus the 25569 days from 30/12/1899 to 1970. The same second read back from a text comes
+// out one bit larger.
+const double PinnedNow = 1709632802000.0 / 86400000.0 + 25569.0;
 
-    const double now = platform::now();
-    const std::string tomorrow = platform::formatDateTime("dd/mm/yyyy hh:nn:ss", now + 1);
-    EXPECT_TRUE(managerFor(with("Data Atualização", tomorrow)).ValidateHeader(1));
-    const double loaded = platform::strToDateTime(manager->Header.UpdateDate);
-    EXPECT_LT(std::abs(loaded - now), 60.0 / 86400) << manager->Header.UpdateDate;
+struct UpdateDateCase {
+    const char* written;
+    const char* loaded;
+};
+
+void PrintTo(const UpdateDateCase& date, std::ostream* out)
+{
+    *out << '"' << date.written << '"';
+}
+
+class UpdateDateTable : public HeaderFixture, public testing::WithParamInterface<UpdateDateCase> {};
+
+TEST_P(UpdateDateTable, NeverLaterThanTheMomentOfLoading)
+{
+    auto& validator = managerFor(with("Data Atualização", GetParam().written));
+    validator.Now = [] { return PinnedNow; };
+    ASSERT_TRUE(validator.ValidateHeader(1));
+    EXPECT_EQ(validator.Header.UpdateDate, GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, UpdateDateTable, testing::Values(
+    UpdateDateCase{"", ""},
+    UpdateDateCase{"04/03/2024 10:00:02", "04/03/2024 10:00:02"},
+    UpdateDateCase{"05/03/2024 10:00:01", "05/03/2024 10:00:01"},
+    // Written this very second by a hand that leaves out the zeros: it is no date in the future.
+    UpdateDateCase{"5/3/2024 10:00:02", "5/3/2024 10:00:02"},
+    UpdateDateCase{"05/03/2024 10:00:03", "05/03/2024 10:00:02"},
+    UpdateDateCase{"31/12/2049 23:59:59", "05/03/2024 10:00:02"}));
+
+TEST_F(HeaderFixture, AHeaderWithoutUpdateDateLoadsNone)
+{
+    auto& validator = managerFor(without("Data Atualização"));
+    validator.Now = [] { return PinnedNow; };
+    EXPECT_TRUE(validator.ValidateHeader(1));
+    EXPECT_EQ(validator.Header.UpdateDate, "");
 }
 
 TEST_F(HeaderFixture, AnUpdateDateThatDoesNotParseRaisesAndLeavesTheHeader)
