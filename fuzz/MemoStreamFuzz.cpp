@@ -1,5 +1,5 @@
 // Any bytes loaded into a memo buffer from a stream, as plain or rich text: every line comes out
-// and each one moves the position on, at any line width.
+// and each one moves the position on, at any line width, or the text is refused cleanly.
 #include "ReportFuzzSetup.h"
 
 #include "platform/Formatting.h"
@@ -54,13 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Rich text whose control word carries a number that is none, refused as the converter does.
         return 0;
     }
-    while (memo.GetPos() < memo.GetSize()) {
-        const int before = memo.GetPos();
-        bool endOfParagraph = false;
-        std::string line;
-        memo.GetLine(endOfParagraph, line);
-        if (memo.GetPos() <= before)
-            __builtin_trap();
+    try {
+        while (memo.GetPos() < memo.GetSize()) {
+            const int before = memo.GetPos();
+            bool endOfParagraph = false;
+            std::string line;
+            memo.GetLine(endOfParagraph, line);
+            if (memo.GetPos() <= before)
+                __builtin_trap();
+        }
+    } catch (const platform::ConvertError&) {
+        // A colour or size code whose argument is no number, met when the line is measured.
     }
     return 0;
 }

@@ -275,3 +275,40 @@ TEST_F(MirrantClientFileSentTest, AReceiptThatCannotBeMadeIsReported)
               "Invalid Printer - Laser on LPT1: (Laser driver)");
     EXPECT_EQ(state().fMirrantClient, nullptr);
 }
+
+namespace {
+
+// A colour or size code in the form message whose argument is no number.
+struct BrokenCode {
+    const char* code;
+    const char* message;
+};
+
+void PrintTo(const BrokenCode& broken, std::ostream* out)
+{
+    *out << broken.message;
+}
+
+class BrokenFormatCode : public MirrantClientFileSentTest, public ::testing::WithParamInterface<BrokenCode> {};
+
+} // namespace
+
+// The form message comes from the reception server's messages after a send. A code in it that
+// cannot be read ends the receipt with the conversion's own message, as any receipt that cannot be
+// made, and the program goes on.
+TEST_P(BrokenFormatCode, EndsTheReceiptWithItsMessage)
+{
+    auto system = std::make_shared<report::testing::FakePrintSystem>();
+    system->add("Laser", "Laser driver", {"LPT1:"});
+    report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
+    const std::string sent = package("PEDIDO.bvx", Record);
+    ASSERT_EQ(FileSent(sent), MIRRANT_ALREADY_SENT);
+    state().protocolData.put(pdFormMessage, Variant(std::string("Envie os anexos ") + GetParam().code + "pelo correio"));
+    EXPECT_EQ(testsupport::errorMessageOf([] { PrintComReceipt(""); }), GetParam().message);
+    EXPECT_EQ(state().fMirrantClient, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, BrokenFormatCode, ::testing::Values(
+    BrokenCode{"\x01" "Cazul\x04", "'azul' is not a valid integer value"},
+    BrokenCode{"\x01" "B1\x02" "Zgrande\x04", "'grande' is not a valid floating point value"}));
