@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,27 +14,16 @@ namespace {
 
 const char* const FileName = "form.txt";
 
-// A drive F over a private folder that holds the file under test, removed at exit.
-struct DriveFolder {
-    DriveFolder()
-        : path(std::filesystem::temp_directory_path() / ("tirn1-fuzz-" + std::to_string(std::random_device{}())))
-    {
-        std::filesystem::create_directories(path);
-        setenv("BREVANE_DRIVES", ("F=" + path.string() + "/:removable").c_str(), 1);
-    }
-    ~DriveFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-
-    std::filesystem::path path;
-};
-
+// A drive F over a folder in the fuzzer's work folder, which holds the file under test.
 const std::filesystem::path& driveFolder()
 {
-    static const DriveFolder folder;
-    return folder.path;
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path made = std::filesystem::current_path() / "fuzz-drive";
+        std::filesystem::create_directories(made);
+        setenv("BREVANE_DRIVES", ("F=" + made.string() + "/:removable").c_str(), 1);
+        return made;
+    }();
+    return folder;
 }
 
 // A buffer of exactly its size, so the address sanitizer sees any write past it. An "out"

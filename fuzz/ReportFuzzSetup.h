@@ -10,11 +10,12 @@
 
 namespace fuzzsetup {
 
-// Fonts are measured, so a GUI application runs; the printer is a 96-dpi scripted one, never a
-// queue of the machine.
+// Fonts are measured, so a GUI application runs, with the tests' pinned fonts rather than the
+// machine's; the printer is a 96-dpi scripted one, never a queue of the machine.
 inline void startReportEngine()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("FONTCONFIG_FILE", TIRN_FONTCONFIG_FILE, 1);
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};

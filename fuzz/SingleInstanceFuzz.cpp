@@ -14,16 +14,13 @@ namespace {
 
 int activations = 0;
 
-QString instanceName()
-{
-    return QStringLiteral("bf%1").arg(QCoreApplication::applicationPid());
-}
+// The lock and the channel lie in the fuzzer's work folder, which no other run shares.
+const QString InstanceName = QStringLiteral("bf");
 
-// The channel a later start would use: the instance's name for the current user.
+// The channel a later start would use: the instance's name for the user the harness names.
 QString channelName()
 {
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-    return user.isEmpty() ? instanceName() : instanceName() + " - " + user;
+    return InstanceName + " - fuzz";
 }
 
 void send(const QByteArray& message)
@@ -41,10 +38,12 @@ void send(const QByteArray& message)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The lock and the channel go to the fuzzer's work folder, never to /tmp.
+    // The lock and the channel go to the fuzzer's work folder, never to /tmp; the user is named
+    // here rather than taken from the machine.
     setenv("TMPDIR", std::filesystem::current_path().c_str(), 1);
+    setenv("USER", "fuzz", 1);
     static QCoreApplication application(*argc, *argv);
-    static frontend::UnicaInstancia instance(instanceName());
+    static frontend::UnicaInstancia instance(InstanceName);
     if (instance.isAnotherInstanceRunning())
         std::abort();
     QObject::connect(&instance, &frontend::UnicaInstancia::activationRequested, [] { ++activations; });

@@ -9,3 +9,8 @@ tirn_fuzz(NAME fuzz_memo_stream SOURCES ${CMAKE_CURRENT_LIST_DIR}/MemoStreamFuzz
           CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/memo_stream)
 tirn_fuzz(NAME fuzz_html_template SOURCES ${CMAKE_CURRENT_LIST_DIR}/HtmlTemplateFuzz.cpp ${_report_fake} LIBS report
           CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/html_template)
+foreach(target fuzz_memo_stream fuzz_html_template)
+  if(TARGET ${target})
+    target_compile_definitions(${target} PRIVATE TIRN_FONTCONFIG_FILE="${CMAKE_BINARY_DIR}/fonts.conf")
+  endif()
+endforeach()
