@@ -97,26 +97,36 @@ function(tirn_test)
 endfunction()
 
 # tirn_fuzz(NAME n SOURCES ... LIBS ... [CORPUS dir])
-# In the fuzz build: a libFuzzer program. In the normal build: a short run of that
-# program over its corpus, registered as a test when the fuzz build exists.
+# In the fuzz build: a libFuzzer program, and fuzz-seeds/n naming its seed folder for
+# scripts/fuzz-explore.sh. In the normal build, when the fuzz build exists: a test that replays
+# every seed and every input kept in fuzz/regressions/n once, in a work folder of its own. It
+# explores nothing, so a checkout gives the same result every run; exploring is the script's.
 function(tirn_fuzz)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(F_CORPUS AND NOT IS_DIRECTORY ${F_CORPUS})
+    message(FATAL_ERROR "tirn_fuzz(${F_NAME}): the seed folder ${F_CORPUS} is missing")
+  endif()
   if(TIRN_FUZZ)
     add_executable(${F_NAME} ${F_SOURCES})
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_all ${F_NAME})
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seeds/${F_NAME} "${F_CORPUS}\n")
   elseif(TIRN_FUZZ_BIN_DIR)
     set(work ${CMAKE_BINARY_DIR}/fuzz-work/${F_NAME})
-    # libFuzzer adds what it finds to the first folder: a scratch one, never the seeds.
-    set(args -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${work}/corpus)
+    set(inputs)
     if(F_CORPUS)
-      list(APPEND args ${F_CORPUS})
+      file(GLOB inputs CONFIGURE_DEPENDS ${F_CORPUS}/*)
     endif()
+    # A target that never had a find has no folder there.
+    file(GLOB kept CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/regressions/${F_NAME}/*)
+    list(APPEND inputs ${kept})
+    # Listed files each run once; with none, -runs=0 runs the empty input alone.
     add_test(NAME ${F_NAME}
-      COMMAND sh -c "mkdir -p '${work}/corpus' && cd '${work}' && exec '${TIRN_FUZZ_BIN_DIR}/${F_NAME}' \"$@\"" fuzz ${args})
+      COMMAND sh -c "mkdir -p '${work}' && cd '${work}' && exec '${TIRN_FUZZ_BIN_DIR}/${F_NAME}' \"$@\"" fuzz
+              -runs=0 -timeout=10 -rss_limit_mb=2048 ${inputs})
     set_tests_properties(${F_NAME} PROPERTIES LABELS "unit;fuzz" TIMEOUT 120
-      ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp")
+      ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp")
   endif()
 endfunction()
 
@@ -135,4 +145,6 @@ endfunction()
 
 if(TIRN_FUZZ)
   add_custom_target(fuzz_all)
+  # Made again by each tirn_fuzz, so a target that is gone leaves no name behind.
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/fuzz-seeds)
 endif()

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Random exploration with the fuzz targets, apart from the tests (which only replay fixed inputs).
+# Each target runs for the given time on N workers at once, each in a work folder of its own, since
+# the targets write their files under fixed names. What libFuzzer finds (crash, leak, timeout, oom)
+# is kept under fuzz/regressions/<target>/, where the replay tests take it up, and the command that
+# reproduces it is printed. New corpus entries go to the scratch folder, never among the seeds.
+#
+#   scripts/fuzz-explore.sh [-t seconds per target] [-j workers] [-o scratch folder] [target ...]
+#
+# Defaults: 600 seconds, as many workers as cores, build-fuzz/explore, every target. A target's
+# CPU time is workers x seconds. The fuzz tree is built first, as ./test builds it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+seconds=600
+workers=$(nproc)
+scratch=$root/build-fuzz/explore
+while getopts "t:j:o:h" option; do
+  case $option in
+    t) seconds=$OPTARG ;;
+    j) workers=$OPTARG ;;
+    o) scratch=$(realpath -m "$OPTARG") ;;
+    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+
+launcher=()
+if command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DTIRN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" > build-fuzz.log
+cmake --build build-fuzz --target fuzz_all -j "$workers"
+
+bin=$root/build-fuzz/bin
+# As the replay tests run them, so that what is kept here fails there until it is mended.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/cmake/sanitizers/leaks.supp
+export TIRN_BIN_DIR=$bin
+options=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+
+if (($# == 0)); then
+  mapfile -t all < <(ls build-fuzz/fuzz-seeds)
+  set -- "${all[@]}"
+fi
+for target; do
+  [ -x "$bin/$target" ] || { echo "No fuzz target $target in $bin" >&2; exit 2; }
+done
+
+stop() {
+  for f in "$scratch"/*/w*/pid; do
+    [ -f "$f" ] && kill "$(cat "$f")" 2> /dev/null
+  done
+  return 0
+}
+trap stop EXIT
+trap 'stop; exit 130' INT TERM
+
+finds_of() {
+  find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
+    | wc -l
+}
+
+# One worker: fuzzes until the deadline, starting again after each find.
+explore() {
+  local target=$1 dir=$2 deadline=$3
+  local start seeds=()
+  start=$(date +%s)
+  mapfile -t seeds < <(grep . "build-fuzz/fuzz-seeds/$target" || true)
+  mkdir -p "$dir/finds"
+  while :; do
+    local left=$((deadline - $(date +%s)))
+    ((left > 0)) || break
+    local before
+    before=$(finds_of "$dir/finds")
+    (cd "$dir" && exec "$bin/$target" "${options[@]}" -max_total_time="$left" \
+       -artifact_prefix="$dir/finds/" "$scratch/$target/corpus" "${seeds[@]}") >> "$dir/log" 2>&1 &
+    echo $! > "$dir/pid"
+    local status=0
+    wait $! || status=$?
+    rm -f "$dir/pid"
+    ((status != 0)) || break
+    # Ended on nothing new (an input found before, or a failure of the run itself): it would again.
+    (($(finds_of "$dir/finds") > before)) || break
+  done
+  echo $(($(date +%s) - start)) > "$dir/seconds"
+}
+
+summary=()
+for target in "$@"; do
+  echo "== $target: $workers worker(s) x $seconds s"
+  rm -rf "$scratch/$target"/w*
+  mkdir -p "$scratch/$target/corpus"
+  deadline=$(($(date +%s) + seconds))
+  for ((k = 1; k <= workers; k++)); do
+    explore "$target" "$scratch/$target/w$k" "$deadline" &
+  done
+  wait
+  cpu=$(cat "$scratch/$target"/w*/seconds | awk '{ s += $1 } END { print s + 0 }')
+  runs=$(cat "$scratch/$target"/w*/log | awk '/^stat::number_of_executed_units:/ { s += $2 } END { print s + 0 }')
+  kept=$root/fuzz/regressions/$target
+  found=0
+  while IFS= read -r file; do
+    name=$(basename "$file")
+    [ -e "$kept/$name" ] && continue
+    mkdir -p "$kept"
+    cp "$file" "$kept/$name"
+    found=$((found + 1))
+    echo "   found: fuzz/regressions/$target/$name"
+    echo "   reproduce: mkdir -p /tmp/$target && cd /tmp/$target && TIRN_BIN_DIR=$bin" \
+         "UBSAN_OPTIONS=$UBSAN_OPTIONS LSAN_OPTIONS=$LSAN_OPTIONS $bin/$target ${options[*]:0:2} $kept/$name"
+  done < <(find "$scratch/$target" -path '*/finds/*' -type f \
+             \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
+  summary+=("$target: $cpu CPU-seconds, $runs runs, $found new find(s)")
+done
+
+echo "== Summary"
+printf '%s\n' "${summary[@]}"
+echo "Logs and new corpus entries: $scratch"
