@@ -121,10 +121,11 @@ function(tirn_fuzz)
     # A target that never had a find has no folder there.
     file(GLOB kept CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/regressions/${F_NAME}/*)
     list(APPEND inputs ${kept})
-    # Listed files each run once; with none, -runs=0 runs the empty input alone.
+    # Listed files each run once; with none, -runs=0 runs the empty input alone. The seed is
+    # pinned so that nothing of the run comes from the clock.
     add_test(NAME ${F_NAME}
       COMMAND sh -c "mkdir -p '${work}' && cd '${work}' && exec '${TIRN_FUZZ_BIN_DIR}/${F_NAME}' \"$@\"" fuzz
-              -runs=0 -timeout=10 -rss_limit_mb=2048 ${inputs})
+              -runs=0 -seed=1 -timeout=10 -rss_limit_mb=2048 ${inputs})
     set_tests_properties(${F_NAME} PROPERTIES LABELS "unit;fuzz" TIMEOUT 120
       ENVIRONMENT "TIRN_BIN_DIR=${TIRN_FUZZ_BIN_DIR};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/leaks.supp")
   endif()
