@@ -7,8 +7,9 @@
 #
 #   scripts/fuzz-explore.sh [-t seconds per target] [-j workers] [-o scratch folder] [target ...]
 #
-# Defaults: 600 seconds, as many workers as cores, build-fuzz/explore, every target. A target's
-# CPU time is workers x seconds. The fuzz tree is built first, as ./test builds it.
+# Defaults: 600 seconds, as many workers as cores, build-fuzz/explore, every target. A target gets
+# workers x seconds of a core, less on a loaded machine: the summary gives the processor time each
+# target had. The fuzz tree is built first, as ./test builds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -86,6 +87,10 @@ explore() {
     (($(finds_of "$dir/finds") > before)) || break
   done
   echo $(($(date +%s) - start)) > "$dir/seconds"
+  # The processor time of the runs (user and system), which a loaded machine makes less than the time.
+  times > "$dir/times"
+  tail -1 "$dir/times" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+    > "$dir/cpu"
 }
 
 summary=()
@@ -98,7 +103,8 @@ for target in "$@"; do
     explore "$target" "$scratch/$target/w$k" "$deadline" &
   done
   wait
-  cpu=$(cat "$scratch/$target"/w*/seconds | awk '{ s += $1 } END { print s + 0 }')
+  took=$(cat "$scratch/$target"/w*/seconds | awk '{ s += $1 } END { print s + 0 }')
+  cpu=$(cat "$scratch/$target"/w*/cpu | awk '{ s += $1 } END { printf "%d", s }')
   runs=$(cat "$scratch/$target"/w*/log | awk '/^stat::number_of_executed_units:/ { s += $2 } END { print s + 0 }')
   kept=$root/fuzz/regressions/$target
   found=0
@@ -113,7 +119,7 @@ for target in "$@"; do
          "UBSAN_OPTIONS=$UBSAN_OPTIONS LSAN_OPTIONS=$LSAN_OPTIONS $bin/$target ${options[*]:0:2} $kept/$name"
   done < <(find "$scratch/$target" -path '*/finds/*' -type f \
              \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
-  summary+=("$target: $cpu CPU-seconds, $runs runs, $found new find(s)")
+  summary+=("$target: $took worker-seconds, $cpu CPU-seconds, $runs runs, $found new find(s)")
 done
 
 echo "== Summary"
