@@ -41,6 +41,8 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day)
 }
 
 const std::int64_t epochOffset = daysFromCivil(1899, 12, 30);
+const double FirstDay = static_cast<double>(daysFromCivil(1, 1, 1) - epochOffset);
+const double LastDay = static_cast<double>(daysFromCivil(9999, 12, 31) - epochOffset);
 
 std::string padded(int value, int width)
 {
@@ -261,6 +263,10 @@ double encodeDateTime(const DateTimeParts& p)
 
 DateTimeParts decodeDateTime(double dateTime)
 {
+    // Years 1 to 9999, the ones a date text reads as: past them, or for no number at all, the
+    // day count would not fit the parts.
+    if (!(dateTime > FirstDay - 1 && dateTime < LastDay + 1))
+        throw invalid(floatToStr(dateTime), "date and time");
     DateTimeParts p;
     double whole = std::trunc(dateTime);
     std::int64_t ms = std::llround(std::fabs(dateTime - whole) * msPerDay);

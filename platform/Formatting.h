@@ -43,6 +43,7 @@ struct DateTimeParts {
     int hour = 0, minute = 0, second = 0, msec = 0;
 };
 double encodeDateTime(const DateTimeParts& parts);
+// ConvertError for a value outside the years 1 to 9999, or no number.
 DateTimeParts decodeDateTime(double dateTime);
 double now();
 
@@ -50,7 +51,7 @@ double now();
 // ddddd dddddd (short and long date), mmm mmmm (short and long month name), "c" (short date and long time,
 // the time left out at midnight), "t"/"tt" (short/long time), "/" and ":" give the
 // separators, '...' and "..." are literal. As in Delphi, "m"/"mm" right after an hour
-// means minutes; "n"/"nn" always does.
+// means minutes; "n"/"nn" always does. A date decodeDateTime refuses raises its ConvertError.
 std::string formatDateTime(const std::string& format, double dateTime);
 // DateTimeToStr: the "c" format.
 std::string dateTimeToStr(double dateTime);

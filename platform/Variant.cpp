@@ -295,7 +295,11 @@ std::string Variant::toText() const
     case varDouble:
         return floatToStr(real_);
     case varDate:
-        return dateTimeToStr(real_);
+        try {
+            return dateTimeToStr(real_);
+        } catch (const ConvertError&) {
+            throw overflow();
+        }
     case varOleStr:
         return text_;
     default:

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -68,6 +69,17 @@ TEST(Formatting, DateFormats)
     };
     for (const Row& row : rows)
         EXPECT_EQ(formatDateTime(row.format, row.value), row.text) << row.format;
+}
+
+TEST(Formatting, OnlyTheYearsOneTo9999Decode)
+{
+    // Noon of 01/01/0001 and of 31/12/9999, 693593 days before and 2958465 days after 30/12/1899.
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", -693593.5), "01/01/0001 12:00");
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", 2958465.5), "31/12/9999 12:00");
+    const double outside[] = {-693594.0, 2958466.0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : outside)
+        EXPECT_THROW(formatDateTime("c", value), ConvertError) << value;
 }
 
 TEST(Formatting, ParsesDateAndTime)

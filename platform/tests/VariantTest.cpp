@@ -2,6 +2,7 @@
 #include "platform/Variant.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -82,6 +83,8 @@ TEST(Variant, ImpossibleConversionsRaise)
     EXPECT_THROW(Variant("abc").toInt32(), VariantError);
     EXPECT_THROW(Variant("abc").toBool(), VariantError);
     EXPECT_THROW(Variant("31/02/1999").toDate(), VariantError);
+    EXPECT_THROW(Variant::date(1e300).toText(), VariantError);
+    EXPECT_THROW(Variant::date(std::numeric_limits<double>::quiet_NaN()).toText(), VariantError);
     EXPECT_THROW(Variant(70000).toSmallint(), VariantError);
     EXPECT_THROW(Variant(256).toByte(), VariantError);
     EXPECT_THROW(Variant(3e9).toInt32(), VariantError);
