@@ -64,6 +64,21 @@ finds_of() {
     | wc -l
 }
 
+# Each input a run wrote, with its fault: its kind and the first place in our sources that the
+# report names. A worker starting again finds the same fault many times; one input of each is kept.
+faults() {
+  awk '
+    frame == "" && /^ *#[0-9]+ / && match($0, /build-fuzz\/\.\.\/[^ :]+:[0-9]+/) { frame = substr($0, RSTART + 14, RLENGTH - 14) }
+    /Test unit written to / {
+      kind = $NF
+      sub(/.*\//, "", kind)
+      sub(/-[0-9a-f]*$/, "", kind)
+      if (kind != "slow-unit")
+        print $NF "\t" kind (frame == "" ? "" : " at " frame)
+      frame = ""
+    }' "$1"
+}
+
 # One worker: fuzzes until the deadline, starting again after each find.
 explore() {
   local target=$1 dir=$2 deadline=$3
@@ -107,19 +122,25 @@ for target in "$@"; do
   cpu=$(cat "$scratch/$target"/w*/cpu | awk '{ s += $1 } END { printf "%d", s }')
   runs=$(cat "$scratch/$target"/w*/log | awk '/^stat::number_of_executed_units:/ { s += $2 } END { print s + 0 }')
   kept=$root/fuzz/regressions/$target
+  declare -A seen=()
   found=0
-  while IFS= read -r file; do
+  while IFS=$'\t' read -r file fault; do
+    [ -z "${seen[$fault]:-}" ] || continue
+    seen[$fault]=1
     name=$(basename "$file")
-    [ -e "$kept/$name" ] && continue
+    found=$((found + 1))
+    echo "   $fault"
+    if [ -e "$kept/$name" ]; then
+      echo "   kept before: fuzz/regressions/$target/$name"
+      continue
+    fi
     mkdir -p "$kept"
     cp "$file" "$kept/$name"
-    found=$((found + 1))
-    echo "   found: fuzz/regressions/$target/$name"
+    echo "   kept: fuzz/regressions/$target/$name"
     echo "   reproduce: mkdir -p /tmp/$target && cd /tmp/$target && TIRN_BIN_DIR=$bin" \
          "UBSAN_OPTIONS=$UBSAN_OPTIONS LSAN_OPTIONS=$LSAN_OPTIONS $bin/$target ${options[*]:0:2} $kept/$name"
-  done < <(find "$scratch/$target" -path '*/finds/*' -type f \
-             \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
-  summary+=("$target: $took worker-seconds, $cpu CPU-seconds, $runs runs, $found new find(s)")
+  done < <(for log in "$scratch/$target"/w*/log; do faults "$log"; done)
+  summary+=("$target: $took worker-seconds, $cpu CPU-seconds, $runs runs, $found fault(s)")
 done
 
 echo "== Summary"
