@@ -22,7 +22,7 @@ while getopts "t:j:o:h" option; do
     t) seconds=$OPTARG ;;
     j) workers=$OPTARG ;;
     o) scratch=$(realpath -m "$OPTARG") ;;
-    *) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
