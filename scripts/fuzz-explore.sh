@@ -11,12 +11,10 @@
 # workers x seconds of a core, less on a loaded machine: the summary gives the processor time each
 # target had. The fuzz tree is built first, as ./test builds it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
 
 seconds=600
 workers=$(nproc)
-scratch=$root/build-fuzz/explore
+scratch=
 while getopts "t:j:o:h" option; do
   case $option in
     t) seconds=$OPTARG ;;
@@ -26,6 +24,9 @@ while getopts "t:j:o:h" option; do
   esac
 done
 shift $((OPTIND - 1))
+cd "$(dirname "$0")/.."
+root=$PWD
+scratch=${scratch:-$root/build-fuzz/explore}
 
 launcher=()
 if command -v ccache > /dev/null; then
