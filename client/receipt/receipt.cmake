@@ -9,11 +9,13 @@ if(TIRN_FUZZ)
   return()
 endif()
 
-# A user at the receipt's windows, and the printed receipt read back with poppler: used here and
+# A user at the receipt's windows, a sample receipt's data, and the printed receipt read back with
+# poppler: used here and
 # by the whole road's test.
 add_library(client_receipt_check STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPdf.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.h ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SampleReceiptData.h)
 target_include_directories(client_receipt_check PUBLIC ${CMAKE_CURRENT_LIST_DIR}/tests)
 target_link_libraries(client_receipt_check PUBLIC tirn_testmain Qt6::Widgets)
 

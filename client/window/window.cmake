@@ -22,9 +22,10 @@ tirn_test(NAME client_transfer_blocks_test LABEL e2e
 target_include_directories(client_transfer_blocks_test PRIVATE ${PROJECT_SOURCE_DIR}/client/transport/tests)
 tirn_test(NAME client_transfer_roads_test LABEL e2e
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TransferRoadsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RecordingView.h
+          ${CMAKE_CURRENT_LIST_DIR}/tests/DownloadClientInfo.h
   LIBS client reception_server_core client_package_steps)
 tirn_test(NAME client_tf_mirrant_client_test LABEL e2e
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TfMirrantClientTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/DownloadClientInfo.h
   LIBS client compression reception_server_core client_receipt_check client_package_steps)
 
 # The transfer window as the user sees it, offscreen and under Xvfb with the system's fonts.

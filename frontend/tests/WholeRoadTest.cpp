@@ -116,18 +116,26 @@ protected:
         qunsetenv("BREVANE_RECEPTION_HOST");
     }
 
+    // The client library the windows use, sending to the reception server's address unless this
+    // server list file names servers of its own.
+    const MirrantClientDynamicInclude& clientFor(const std::string& receptionAddress, const fs::path& serverList)
+    {
+        qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(receptionAddress));
+        const MirrantClientDynamicInclude& client = loadedClient();
+        unsigned char list[256];
+        client::toShortString(serverList.string(), list, client::ShortStringMax);
+        client.exports().DefineComCfgFile(list);
+        return client;
+    }
+
     // Opens the main window pointed at the reception server's address, chooses drive A, sends,
     // declines the receipt (or, given a file, asks for it and prints it on the "PDF" printer into
     // that file), and chooses drive A again; the questions asked are returned.
     QStringList sendThroughTheWindow(const std::string& receptionAddress, const std::string& receipt = {})
     {
-        qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(receptionAddress));
-        const MirrantClientDynamicInclude& client = loadedClient();
-        EXPECT_TRUE(client.usable());
         // The library's own server list would take precedence over the address the window sets.
-        unsigned char noServerList[256];
-        client::toShortString((root_ / "sem-lista.cfg").string(), noServerList, client::ShortStringMax);
-        client.exports().DefineComCfgFile(noServerList);
+        const MirrantClientDynamicInclude& client = clientFor(receptionAddress, root_ / "sem-lista.cfg");
+        EXPECT_TRUE(client.usable());
 
         TfBrevanePrincipal window({programFolder_, workFolder_}, client);
         window.show();
@@ -326,11 +334,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
     QProcess server;
     const std::string address = startReceptionServer(server, root_ / "recebidos");
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
-    qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(address));
-    const MirrantClientDynamicInclude& client = loadedClient();
-    unsigned char noServerList[256];
-    client::toShortString((root_ / "sem-lista.cfg").string(), noServerList, client::ShortStringMax);
-    client.exports().DefineComCfgFile(noServerList);
+    const MirrantClientDynamicInclude& client = clientFor(address, root_ / "sem-lista.cfg");
 
     TfBrevanePrincipal window({programFolder_, workFolder_}, client);
     window.show();
@@ -461,11 +465,7 @@ protected:
     // file; answers the message windows that follow with these buttons and returns their messages.
     std::vector<std::string> send(const std::string& receptionAddress, const fs::path& serverList, const QStringList& buttons)
     {
-        qputenv("BREVANE_RECEPTION_HOST", QByteArray::fromStdString(receptionAddress));
-        const MirrantClientDynamicInclude& client = loadedClient();
-        unsigned char list[256];
-        client::toShortString(serverList.string(), list, client::ShortStringMax);
-        client.exports().DefineComCfgFile(list);
+        const MirrantClientDynamicInclude& client = clientFor(receptionAddress, serverList);
 
         TfBrevanePrincipal window({programFolder_, workFolder_}, client);
         window.show();

@@ -5,6 +5,7 @@
 
 #include "ModalAnswerer.h"
 #include "ReceiptWindows.h"
+#include "SampleReceiptData.h"
 #include "TestWait.h"
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
@@ -106,13 +107,7 @@ TEST(ReceiptPreviewScreenshot, TheReceiptAsTheApplicantSeesIt)
     QDir().mkpath(artifacts);
     report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
     client::InitializeLibraryState(client::libraryState());
-    platform::Variant data = platform::Variant::array(1, 8, platform::varVariant);
-    const char* const values[] = {"FORMULARIO.bvx", "127.0.0.1", "2026/004711-3", "12/12/2026 19:30:37",
-                                  "Solicitação de Bolsa de Doutorado", "101", "123.456.789-09",
-                                  "José Araújo da Silva"};
-    for (int element = 1; element <= 8; ++element)
-        data.put(element, platform::Variant(values[element - 1]));
-    client::DefineComProtocolData(data);
+    client::testing::DefineSampleReceiptData();
 
     testsupport::ModalAnswerer answerer;
     QImage picture;

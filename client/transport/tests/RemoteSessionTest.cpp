@@ -29,6 +29,17 @@ Bytes invokeReply(const std::function<void(WireWriter&)>& body)
     return writer.take();
 }
 
+// A peer that opens the session, answers the first call with these bytes and waits for the close.
+RawPeer::Script answeringFirstCallWith(const Bytes& reply)
+{
+    return [&reply](platform::TcpSocket& socket) {
+        RawPeer::acceptObjectAndName(socket, 7);
+        RawPeer::next(socket);
+        socket.sendAll(reply.data(), reply.size());
+        RawPeer::awaitClose(socket);
+    };
+}
+
 } // namespace
 
 TEST(RemoteSessionTest, ServerThatNeverAnswersTimesOutAndCloses)
@@ -105,12 +116,7 @@ TEST(RemoteSessionTest, MalformedRepliesAreFaultsThatCloseTheSocket)
     };
     for (const auto& [name, reply, closes] : cases) {
         SCOPED_TRACE(name);
-        RawPeer peer([&reply = reply](platform::TcpSocket& socket) {
-            RawPeer::acceptObjectAndName(socket, 7);
-            RawPeer::next(socket);
-            socket.sendAll(reply.data(), reply.size());
-            RawPeer::awaitClose(socket);
-        });
+        RawPeer peer(answeringFirstCallWith(reply));
         RemoteSession session;
         session.open("127.0.0.1", peer.port(), wire::ServerClassId, wire::ServerName, ShortTimeouts);
         client::MirrantServer remote(session);
@@ -135,12 +141,7 @@ TEST(RemoteSessionTest, ErrorRepliesAndFailedCodesLeaveTheSocketOpen)
     };
     for (const auto& [reply, text] : cases) {
         SCOPED_TRACE(text);
-        RawPeer peer([&reply = reply](platform::TcpSocket& socket) {
-            RawPeer::acceptObjectAndName(socket, 7);
-            RawPeer::next(socket);
-            socket.sendAll(reply.data(), reply.size());
-            RawPeer::awaitClose(socket);
-        });
+        RawPeer peer(answeringFirstCallWith(reply));
         RemoteSession session;
         session.open("127.0.0.1", peer.port(), wire::ServerClassId, wire::ServerName, ShortTimeouts);
         try {

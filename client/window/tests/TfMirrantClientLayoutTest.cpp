@@ -11,6 +11,7 @@
 #include "LayoutCheck.h"
 #include "ModalAnswerer.h"
 #include "ReceiptWindows.h"
+#include "SampleReceiptData.h"
 #include "TestFolder.h"
 #include "foundation/StatusPanel.h"
 #include "foundation/qorButton.h"
@@ -171,20 +172,15 @@ TEST_F(TfMirrantClientLayout, EveryStatusTextFitsTheStatusLine)
 TEST_F(TfMirrantClientLayout, TheReceiptsWindowsOpenInsideTheScreen)
 {
     report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
-    platform::Variant data = platform::Variant::array(1, 8, platform::varVariant);
-    const char* const values[] = {"FORMULARIO.bvx", "127.0.0.1", "2026/004711-3", "12/12/2026 19:30:37",
-                                  "Solicitação de Bolsa de Doutorado", "101", "123.456.789-09",
-                                  "José Araújo da Silva"};
-    for (int element = 1; element <= 8; ++element)
-        data.put(element, platform::Variant(values[element - 1]));
-    client::DefineComProtocolData(data);
+    client::testing::DefineSampleReceiptData();
     ModalAnswerer answerer;
     answerer.expect(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
         testsupport::expectSoundLayout(*preview, "receipt-preview");
         const QSize room = preview->screen()->availableGeometry().size();
         const QSize frame = preview->frameGeometry().size() - preview->size();
-        if (room.width() >= 688 + frame.width() && room.height() >= 512 + frame.height())
+        if (room.width() >= 688 + frame.width() && room.height() >= 512 + frame.height()) {
             EXPECT_EQ(preview->size(), QSize(688, 512));
+        }
         QTimer::singleShot(0, preview, [preview] { ModalAnswerer::clickChild(preview, "SBPrint"); });
     });
     answerer.expect(client::testing::ReceiptPrintWindow(), [](QWidget* print) {

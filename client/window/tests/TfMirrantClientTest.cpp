@@ -1,4 +1,5 @@
 // The transfer window end to end: SendFile, GetFile and GetFormStatus against stand-in servers on loopback.
+#include "DownloadClientInfo.h"
 #include "PackageSteps.h"
 #include "ReceiptWindows.h"
 #include "ReceptionServer.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using client::libraryState;
+using client::testing::downloadClientInfo;
 using platform::Variant;
 using standins::ReceptionScript;
 using standins::ReceptionServer;
@@ -467,8 +469,9 @@ TEST_F(TfMirrantClientTest, AnotherInstitutionsLogoIsReadFromTheWorkingFolder)
         ASSERT_NE(image, nullptr);
         const QPixmap logo = image->pixmap();
         EXPECT_EQ(logo.size(), row.logo) << row.institution;
-        if (row.colour != 0 && !logo.isNull())
+        if (row.colour != 0 && !logo.isNull()) {
             EXPECT_EQ(logo.toImage().pixel(2, 1), row.colour) << row.institution;
+        }
     }
 }
 
@@ -741,18 +744,6 @@ protected:
         TfMirrantClientTest::TearDown();
     }
 
-    // Client information of a download; element 14 asks the server to erase its copy.
-    Variant clientInfo(const Variant& erase)
-    {
-        Variant info = Variant::array(1, 14, platform::varVariant);
-        info.put(5, Variant("BOL"));
-        info.put(6, Variant("Bolsa de Iniciação"));
-        info.put(7, Variant("1.0"));
-        info.put(9, Variant("12345678901"));
-        info.put(11, Variant("José da Conceição"));
-        info.put(14, erase);
-        return info;
-    }
 
     ReceptionScript serving(const std::string& name, std::size_t size)
     {
@@ -782,7 +773,7 @@ TEST_F(TfMirrantClientReceiveTest, ARenamedFileIsWrittenProtocolledAndErasedUnde
     const std::string target = downloaded("transferencia-e2e.dat");
     downloaded("pedido.txt");
 
-    EXPECT_EQ(client::GetFile("pedido.txt", clientInfo(Variant(true))), MIRRANT_OK);
+    EXPECT_EQ(client::GetFile("pedido.txt", downloadClientInfo(Variant(true))), MIRRANT_OK);
 
     EXPECT_TRUE(messages_.empty()) << lastMessage();
     EXPECT_EQ(bytesOf(target), script.files["pedido.txt"]);
@@ -799,7 +790,7 @@ TEST_F(TfMirrantClientReceiveTest, WithoutTheErasureFlagTheServerKeepsItsCopy)
     for (const Variant& flag : {Variant(false), Variant("True"), Variant(std::int32_t{1})}) {
         ReceptionServer& server = fixedServer(serving("dados-e2e.txt", 10));
         downloaded("dados-e2e.txt");
-        EXPECT_EQ(client::GetFile("dados-e2e.txt", clientInfo(flag)), MIRRANT_OK);
+        EXPECT_EQ(client::GetFile("dados-e2e.txt", downloadClientInfo(flag)), MIRRANT_OK);
         EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 0u);
     }
 }
@@ -808,7 +799,7 @@ TEST_F(TfMirrantClientReceiveTest, WithoutTheErasureFlagTheServerKeepsItsCopy)
 TEST_F(TfMirrantClientReceiveTest, AnUnexpectedFailureIsReportedAndEndsTheRoad)
 {
     ReceptionServer& server = fixedServer(serving("dados-e2e.txt", 10));
-    Variant info = clientInfo(Variant(true));
+    Variant info = downloadClientInfo(Variant(true));
     info.put(11, Variant::array(1, 2, platform::varVariant));
     answer();
     EXPECT_EQ(client::GetFile("dados-e2e.txt", info), MIRRANT_UNEXPECTED_FAILURE);
@@ -833,7 +824,7 @@ TEST_F(TfMirrantClientReceiveTest, ASizeThatDiffersFromTheAnnouncedOneIsAValidat
         }
     };
     answerThenClose();
-    EXPECT_EQ(client::GetFile("medida-e2e.dat", clientInfo(Variant(true))), MIRRANT_VALIDATION_FAILED);
+    EXPECT_EQ(client::GetFile("medida-e2e.dat", downloadClientInfo(Variant(true))), MIRRANT_VALIDATION_FAILED);
     EXPECT_EQ(lastMessage(), "Erro na validação do arquivo recebido.");
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 0u);
@@ -848,7 +839,7 @@ TEST_F(TfMirrantClientReceiveTest, CancelErasesTheServersCopyAndTheLocalPart)
     ReceptionServer& server = fixedServer(script);
     const std::string target = downloaded("grande-e2e.dat");
     onTransferWindow_ = cancelOnceEnabled;
-    EXPECT_EQ(client::GetFile("grande-e2e.dat", clientInfo(Variant(true))), MIRRANT_CANCELLED);
+    EXPECT_EQ(client::GetFile("grande-e2e.dat", downloadClientInfo(Variant(true))), MIRRANT_CANCELLED);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(countOf(server.callNames(), "EraseFile"), 1u);
     EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 0u);
@@ -878,7 +869,7 @@ TEST_P(ReceiveFailures, GiveTheirResult)
         else
             answer();
     }
-    EXPECT_EQ(client::GetFile("falha-e2e.dat", clientInfo(Variant(true))), c.result);
+    EXPECT_EQ(client::GetFile("falha-e2e.dat", downloadClientInfo(Variant(true))), c.result);
     EXPECT_EQ(lastMessage(), c.message);
     EXPECT_EQ(std::filesystem::exists(target), c.fileLeft);
     EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "fora-e2e.dat"));

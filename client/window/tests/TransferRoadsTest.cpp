@@ -1,4 +1,5 @@
 // The transfer roads without their window: what each step shows, in order, against a stand-in server on loopback.
+#include "DownloadClientInfo.h"
 #include "PackageSteps.h"
 #include "RecordingView.h"
 #include "ReceptionServer.h"
@@ -16,6 +17,7 @@
 
 using client::TransferOrder;
 using client::TransferRoads;
+using client::testing::downloadClientInfo;
 using client::testing::RecordingView;
 using platform::Variant;
 using standins::ReceptionScript;
@@ -69,17 +71,14 @@ protected:
         return foundation::ExeFolder() + name;
     }
 
-    // Client information of a download that asks the server to erase its copy.
-    static Variant clientInfo()
+    // A download of this file that asks the server to erase its copy.
+    static TransferOrder receiveOrder(const std::string& name)
     {
-        Variant info = Variant::array(1, 14, platform::varVariant);
-        info.put(5, Variant("BOL"));
-        info.put(6, Variant("Bolsa de Iniciação"));
-        info.put(7, Variant("1.0"));
-        info.put(9, Variant("12345678901"));
-        info.put(11, Variant("José da Conceição"));
-        info.put(14, Variant(true));
-        return info;
+        TransferOrder order;
+        order.Operation = TransferOrder::opReceive;
+        order.TransferFileName = name;
+        order.ClientInfo = downloadClientInfo(Variant(true));
+        return order;
     }
 
     static ReceptionScript serving(const std::string& name, std::size_t size)
@@ -192,10 +191,7 @@ TEST_F(TransferRoadsTest, AReceiveShowsTheApplicantOfTheClientInformationAndClos
 {
     ReceptionServer& server = serve(serving("dados-roads.dat", 1500));
     const std::string target = downloaded("dados-roads.dat");
-    TransferOrder order;
-    order.Operation = TransferOrder::opReceive;
-    order.TransferFileName = "dados-roads.dat";
-    order.ClientInfo = clientInfo();
+    TransferOrder order = receiveOrder("dados-roads.dat");
     RecordingView view;
     TransferRoads roads(order, view);
 
@@ -234,10 +230,7 @@ TEST_F(TransferRoadsTest, CancelDuringAReceiveErasesTheServersCopyAndTheLocalPar
 {
     ReceptionServer& server = serve(serving("cancelado-roads.dat", 3000));
     const std::string target = downloaded("cancelado-roads.dat");
-    TransferOrder order;
-    order.Operation = TransferOrder::opReceive;
-    order.TransferFileName = "cancelado-roads.dat";
-    order.ClientInfo = clientInfo();
+    TransferOrder order = receiveOrder("cancelado-roads.dat");
     RecordingView view;
     TransferRoads roads(order, view);
     bool cancelled = false;
