@@ -1,6 +1,6 @@
 // Any bytes as a data-packet file: either a clean refusal or a table whose every cell and
 // lookup stays inside what was read.
-#include "client/library/DataPacketTable.h"
+#include "client/configuration/DataPacketTable.h"
 
 #include <cstddef>
 #include <cstdint>

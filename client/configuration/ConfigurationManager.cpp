@@ -3,7 +3,7 @@
 
 #include "client/configuration/BinaryFile.h"
 #include "client/errors/Exceptions.h"
-#include "client/library/DataPacketTable.h"
+#include "client/configuration/DataPacketTable.h"
 #include "client/transport/ServerList.h"
 #include "foundation/GeneralUtilities.h"
 #include "platform/Files.h"

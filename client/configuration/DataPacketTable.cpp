@@ -1,5 +1,5 @@
 // Reader of the data-packet files that hold form tables.
-#include "client/library/DataPacketTable.h"
+#include "client/configuration/DataPacketTable.h"
 
 #include <QFile>
 #include <QString>

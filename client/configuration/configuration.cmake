@@ -1,9 +1,10 @@
-# Configuration files, form header validation and the protocol record.
+# Configuration files and data-packet tables, form header validation and the protocol record.
 target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FormHeader.h
   ${CMAKE_CURRENT_LIST_DIR}/OriginCode.h ${CMAKE_CURRENT_LIST_DIR}/OriginCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFile.h ${CMAKE_CURRENT_LIST_DIR}/ConfigurationFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BinaryFile.h ${CMAKE_CURRENT_LIST_DIR}/BinaryFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.h ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigurationManager.h ${CMAKE_CURRENT_LIST_DIR}/ConfigurationManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProtocolRecord.h ${CMAKE_CURRENT_LIST_DIR}/ProtocolRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PackageFiles.h ${CMAKE_CURRENT_LIST_DIR}/PackageFiles.cpp
@@ -23,6 +24,8 @@ target_link_libraries(client_package_steps PUBLIC client GTest::gtest)
 
 tirn_test(NAME client_origin_code_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/OriginCodeTest.cpp LIBS client)
+tirn_test(NAME client_data_packet_table_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DataPacketTableTest.cpp LIBS client)
 tirn_test(NAME client_configuration_file_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ConfigurationFileTest.cpp LIBS client)
 tirn_test(NAME client_configuration_manager_test LABEL unit

@@ -4,7 +4,7 @@
 #include "client/MirrantClient.h"
 #include "client/configuration/ValidationManager.h"
 #include "client/errors/Exceptions.h"
-#include "client/library/DataPacketTable.h"
+#include "client/configuration/DataPacketTable.h"
 #include "client/library/HostApplication.h"
 #include "client/library/MirrantClientMessages.h"
 #include "client/library/MirrantClientState.h"

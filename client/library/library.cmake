@@ -4,7 +4,6 @@ target_sources(client PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShortString.h ${CMAKE_CURRENT_LIST_DIR}/ShortString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.h ${CMAKE_CURRENT_LIST_DIR}/VariantBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientMessages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.h ${CMAKE_CURRENT_LIST_DIR}/DataPacketTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostApplication.h ${CMAKE_CURRENT_LIST_DIR}/HostApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.h ${CMAKE_CURRENT_LIST_DIR}/MirrantClientLibrary.cpp)
@@ -27,8 +26,6 @@ if(TIRN_FUZZ)
   return()
 endif()
 
-tirn_test(NAME client_data_packet_table_test LABEL unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DataPacketTableTest.cpp LIBS client)
 tirn_test(NAME client_short_string_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShortStringTest.cpp LIBS client)
 tirn_test(NAME client_variant_bridge_test LABEL unit

@@ -1,5 +1,5 @@
 // Data-packet tables: the documented format, lookups without case, and malformed files.
-#include "client/library/DataPacketTable.h"
+#include "client/configuration/DataPacketTable.h"
 
 #include <gtest/gtest.h>
 
