@@ -27,6 +27,12 @@ int keptIn(int at, int start, int room, int length)
     return length >= room ? start : std::clamp(at, start, start + room - length);
 }
 
+// What a frame of these margins adds to the window's size.
+QSize extent(const QMargins& margins)
+{
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
 class ScreenKeeper : public QObject {
 public:
     ScreenKeeper(QWidget& window, ScreenPosition position)
@@ -75,10 +81,9 @@ private:
             return;
         const QRect area = screen->availableGeometry();
         const QMargins margins = frameMargins();
-        const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
-        window_.resize(window_.size().boundedTo(area.size() - frameExtra));
-        const QPoint frameOffset(margins.left(), margins.top());
-        const QRect frame(window_.geometry().topLeft() - frameOffset, window_.size() + frameExtra);
+        window_.resize(window_.size().boundedTo(area.size() - extent(margins)));
+        const QRect frame(window_.geometry().topLeft() - QPoint(margins.left(), margins.top()),
+                          window_.size() + extent(margins));
         QPoint at;
         switch (position) {
         case ScreenPosition::Centred:
@@ -92,10 +97,15 @@ private:
                   keptIn(frame.y(), area.y(), area.height(), frame.height())};
             break;
         }
-        // move() places the frame where the toolkit believes it is, which it may not have
-        // learnt yet: the window itself is placed instead, inside the frame to be.
         if (at != frame.topLeft())
-            window_.move(at + frameOffset - (window_.geometry().topLeft() - window_.pos()));
+            moveFrameTo(at, margins);
+    }
+
+    // move() places the frame where the toolkit believes it is, which it may not have learnt yet:
+    // the window itself is placed instead, inside the frame to be.
+    void moveFrameTo(QPoint frameAt, const QMargins& margins)
+    {
+        window_.move(frameAt + QPoint(margins.left(), margins.top()) - (window_.geometry().topLeft() - window_.pos()));
     }
 
     // Centred over the parent window's frame when the window has a visible one, else in the free
@@ -108,10 +118,8 @@ private:
             return;
         }
         const QMargins margins = frameMargins();
-        const QSize frameSize = window_.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-        const QRect over = parent->frameGeometry();
-        const QPoint frameAt = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
-        window_.move(frameAt + QPoint(margins.left(), margins.top()) - (window_.geometry().topLeft() - window_.pos()));
+        const QSize frameSize = window_.size() + extent(margins);
+        moveFrameTo(parent->frameGeometry().center() - QPoint(frameSize.width() / 2, frameSize.height() / 2), margins);
         place(ScreenPosition::Kept);
     }
 
