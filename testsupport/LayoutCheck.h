@@ -35,10 +35,10 @@ class QWidget;
 namespace testsupport {
 
 struct LayoutCheckOptions {
-    QStringList skip;
+    QStringList skip = {};
     // Children (object names) that sit on the window's edge by design, with all they hold: say why
     // where you use it.
-    QStringList atEdge;
+    QStringList atEdge = {};
 };
 
 // One line per problem; empty when the window is sound.
