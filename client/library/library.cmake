@@ -37,7 +37,7 @@ tirn_test(NAME client_mirrant_client_file_sent_test LABEL gui
   LIBS client compression report_fake client_receipt_check)
 tirn_test(NAME client_mirrant_client_exports_test LABEL gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientExportsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/MirrantClientExports.h
-  LIBS platform client_receipt_check)
+  LIBS platform client_receipt_check reception_server_core client_package_steps)
 add_dependencies(client_mirrant_client_exports_test MirrantClient)
 
 # A host without a QApplication of its own: the plain test main, not the common one.

@@ -2,16 +2,27 @@
 #include "MirrantClientExports.h"
 
 #include "ErrorMessage.h"
+#include "PackageSteps.h"
 #include "ReceiptWindows.h"
+#include "ReceptionServer.h"
 #include "TestRun.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
 
 using namespace mirranttest;
+using standins::ReceptionScript;
+using standins::ReceptionServer;
 
 namespace {
 
@@ -276,3 +287,274 @@ TEST(MirrantClientUnload, FreedLibraryLeavesNoKeyFilterWithTheApplication)
     QTest::keyClick(&window, Qt::Key_Return);
     SUCCEED();
 }
+
+// ---- out values of successful calls --------------------------------------------------------------
+
+namespace {
+
+// What a successful call gave back through the exports, read by the host as any caller would.
+struct OutValues {
+    int result = -1;          // the export's result code
+    int status = -1;          // GetFormStatus: *status (-1: not asked)
+    std::string host;         // GetComLastConnectionInfo after the call: the host's short string
+    std::int32_t port = -1;   // and the port
+    std::string moved;        // the file moved, as the receiving end keeps it (empty: none moved)
+    int sentAfter = -1;       // SendFile: FileSent on the same package afterwards (-1: not asked)
+    bool operator==(const OutValues&) const = default;
+};
+
+void PrintTo(const OutValues& v, std::ostream* os)
+{
+    // The moved bytes in short: their count, the first few and a sum, enough to tell two files apart.
+    std::uint32_t sum = 0;
+    for (const char byte : v.moved)
+        sum = sum * 31 + static_cast<unsigned char>(byte);
+    *os << "{result " << v.result << ", status " << v.status << ", host \"" << v.host << "\", port " << v.port
+        << ", moved " << v.moved.size() << " bytes [" << std::hex;
+    for (std::size_t i = 0; i < v.moved.size() && i < 6; ++i)
+        *os << (i ? " " : "") << int(static_cast<unsigned char>(v.moved[i]));
+    *os << "] sum " << sum << std::dec << ", FileSent afterwards " << v.sentAfter << "}";
+}
+
+// What the caller's variables hold before a call: values no successful call gives, so whatever the
+// library wrote (or failed to write) shows.
+constexpr unsigned char Untouched = 0xAA;
+constexpr unsigned char StatusBefore = 99;
+constexpr std::int32_t PortBefore = 99;
+
+// The bytes the stand-in serves for a download: more than two blocks, the last one partial.
+std::string servedBytes()
+{
+    std::string bytes(1300, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 + 5);
+    return bytes;
+}
+
+constexpr const char* Download = "saida-exportacoes.dat";
+
+class ExportOutValues;
+
+struct OutCase {
+    const char* name;
+    const char* address; // the stand-in's own loopback address, so no earlier row's connection passes for it
+    std::function<void(ReceptionScript&)> script;
+    std::function<OutValues(ExportOutValues&)> call;
+    // Built from the stand-in's port and what the row gave it, never from what the library answered.
+    std::function<OutValues(const ExportOutValues&)> expected;
+};
+
+void PrintTo(const OutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportOutValues : public LoadedLibraryTest, public ::testing::WithParamInterface<OutCase> {
+public:
+    // A successful send or receive closes its window itself: one still open after this long is
+    // reported with what it shows, then cancelled (or closed) so the call returns.
+    static constexpr std::chrono::seconds WindowBound{30};
+
+    void SetUp() override
+    {
+        LoadedLibraryTest::SetUp();
+        answerer.always(QStringLiteral("fMirrantClient"), [this](QWidget* window) { boundTransferWindow(window); });
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove(downloadPath(), ignored);
+    }
+
+    std::int32_t serverPort() const { return server->port(); }
+
+    // GetFormStatus for the form of the package, then the last connection.
+    OutValues formStatus(std::int32_t maxLen = 255)
+    {
+        OutValues v;
+        unsigned char status = StatusBefore;
+        v.result = mc.GetFormStatus(Short("BOL"), Short("1.0"), &status);
+        v.status = status;
+        readLastConnection(v, maxLen);
+        return v;
+    }
+
+    // The same after a call to this server that connected, which the new call must clear.
+    OutValues formStatusAfterAConnection()
+    {
+        const std::shared_ptr<const ReceptionScript> asked = server->script();
+        ReceptionScript answering = *asked;
+        answering.statusByOperation.clear();
+        server->setScript(answering);
+        unsigned char status = StatusBefore;
+        EXPECT_EQ(mc.GetFormStatus(Short("BOL"), Short("1.0"), &status), MIRRANT_OK) << "the earlier call";
+        server->setScript(*asked);
+        return formStatus();
+    }
+
+    OutValues getFile()
+    {
+        std::vector<MirrantVariant> items(14, MirrantVariant{});
+        items[4] = textVariant("BOL");
+        items[5] = textVariant("Bolsa de Iniciação");
+        items[6] = textVariant("1.0");
+        items[8] = textVariant("12345678901");
+        items[10] = textVariant("José da Conceição");
+        items[13].type = MIRRANT_VT_BOOL;
+        items[13].value.boolean = -1;
+        const MirrantVariant clientInfo = arrayVariant(1, items);
+        OutValues v;
+        v.result = mc.GetFile(Short(Download), &clientInfo);
+        v.moved = testsupport::readFile(downloadPath());
+        readLastConnection(v, 255);
+        return v;
+    }
+
+    OutValues sendFile()
+    {
+        const auto header =
+            folder.write("conteudo/header.cfg", package_steps::headerBytes(package_steps::completeHeader()));
+        const auto form = folder.write("conteudo/PEDIDO.TXT", std::string(2500, 'f'));
+        const auto package = folder / "abc.bvx";
+        package_steps::makePackage({header, form}, package);
+        packageBytes = testsupport::readFile(package);
+        OutValues v;
+        v.result = mc.SendFile(Short(package.string()), 1);
+        const auto received = server->receivedFiles();
+        if (const auto kept = received.find("abc.bvx"); kept != received.end())
+            v.moved.assign(kept->second.begin(), kept->second.end());
+        readLastConnection(v, 255);
+        v.sentAfter = mc.FileSent(Short(package.string()));
+        return v;
+    }
+
+    // The host's folder, where a download lands.
+    static std::filesystem::path downloadPath()
+    {
+        return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / Download;
+    }
+
+    std::unique_ptr<ReceptionServer> server;
+    std::string packageBytes;
+
+private:
+    void readLastConnection(OutValues& v, std::int32_t maxLen)
+    {
+        unsigned char host[256];
+        std::fill(std::begin(host), std::end(host), Untouched);
+        std::int32_t port = PortBefore;
+        mc.GetComLastConnectionInfo(host, maxLen, &port);
+        v.host.assign(reinterpret_cast<const char*>(host + 1), host[0]);
+        v.port = port;
+        if (host[0] < 255) {
+            EXPECT_EQ(host[host[0] + 1], Untouched) << "written past the host's length " << int(host[0]);
+        }
+    }
+
+    void boundTransferWindow(QWidget* window)
+    {
+        if (!windowSince.isValid())
+            windowSince.start();
+        if (windowSince.elapsed() < std::chrono::milliseconds(WindowBound).count())
+            return;
+        QStringList shown;
+        for (auto* label : window->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                shown << label->text();
+        ADD_FAILURE() << "the transfer window was still open after " << WindowBound.count()
+                      << " s, showing: " << shown.join(" | ").toStdString();
+        auto* cancel = window->findChild<QWidget*>(QStringLiteral("btnCancelar"));
+        auto* press = cancel ? cancel->findChild<QAbstractButton*>() : nullptr;
+        if (press && press->isVisible() && press->isEnabled())
+            press->click();
+        else
+            window->close();
+        windowSince.start();
+    }
+
+    testsupport::ModalAnswerer answerer;
+    QElapsedTimer windowSince;
+};
+
+// Every export that gives a value back beyond its result code, after a call the stand-in lets
+// succeed. GetFile's client information is the caller's and is never written back, so what
+// GetFile gives is the file it writes.
+TEST_P(ExportOutValues, AreWhatTheServerGave)
+{
+    const OutCase& c = GetParam();
+    ReceptionScript script;
+    script.blockSize = 512;
+    c.script(script);
+    server = std::make_unique<ReceptionServer>(c.address, 0, script);
+    mc.DefineComServer(Short(c.address), server->port(), 1);
+
+    const OutValues seen = c.call(*this);
+
+    EXPECT_EQ(seen, c.expected(*this));
+}
+
+// Success, and the last connection read back as host (the stand-in's address, cut where the row cuts it)
+// and the stand-in's port.
+OutValues connectedTo(const char* host, const ExportOutValues& t)
+{
+    OutValues v;
+    v.result = MIRRANT_OK;
+    v.host = host;
+    v.port = t.serverPort();
+    return v;
+}
+
+OutValues withStatus(OutValues v, int status)
+{
+    v.status = status;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportOutValues,
+    ::testing::Values(
+        OutCase{"FormStatusIsTheServersAnswer", "127.0.0.2", [](ReceptionScript& s) { s.formStatus = 3; },
+                [](ExportOutValues& t) { return t.formStatus(); },
+                [](const ExportOutValues& t) { return withStatus(connectedTo("127.0.0.2", t), 3); }},
+        // 510 = 0x1FE: the status byte is the answer's low byte.
+        OutCase{"FormStatusKeepsTheLowByte", "127.0.0.3", [](ReceptionScript& s) { s.formStatus = 510; },
+                [](ExportOutValues& t) { return t.formStatus(); },
+                [](const ExportOutValues& t) { return withStatus(connectedTo("127.0.0.3", t), 254); }},
+        // Server status 10 is a form the server does not take: 4, and no connection to recall.
+        OutCase{"FormNotTakenIsFour", "127.0.0.4", [](ReceptionScript& s) { s.statusByOperation[5] = 10; },
+                [](ExportOutValues& t) { return t.formStatusAfterAConnection(); },
+                [](const ExportOutValues&) {
+                    OutValues v = withStatus({}, 4);
+                    v.result = MIRRANT_OK;
+                    v.port = 0;
+                    return v;
+                }},
+        OutCase{"LastHostCutToMaxLen", "127.0.0.5", [](ReceptionScript& s) { s.formStatus = 1; },
+                [](ExportOutValues& t) { return t.formStatus(3); },
+                [](const ExportOutValues& t) { return withStatus(connectedTo("127", t), 1); }},
+        // 0x105: only the low byte, 5, bounds the host.
+        OutCase{"LastHostCutToTheLowByteOfMaxLen", "127.0.0.6", [](ReceptionScript& s) { s.formStatus = 2; },
+                [](ExportOutValues& t) { return t.formStatus(0x105); },
+                [](const ExportOutValues& t) { return withStatus(connectedTo("127.0", t), 2); }},
+        OutCase{"GetFileWritesTheServedFile", "127.0.0.7",
+                [](ReceptionScript& s) {
+                    const std::string bytes = servedBytes();
+                    s.files[Download].assign(bytes.begin(), bytes.end());
+                },
+                [](ExportOutValues& t) { return t.getFile(); },
+                [](const ExportOutValues& t) {
+                    OutValues v = connectedTo("127.0.0.7", t);
+                    v.moved = servedBytes();
+                    return v;
+                }},
+        OutCase{"SendFileDeliversAndRecordsThePackage", "127.0.0.8", [](ReceptionScript&) {},
+                [](ExportOutValues& t) { return t.sendFile(); },
+                [](const ExportOutValues& t) {
+                    OutValues v = connectedTo("127.0.0.8", t);
+                    v.moved = t.packageBytes;
+                    v.sentAfter = MIRRANT_ALREADY_SENT;
+                    return v;
+                }}),
+    [](const ::testing::TestParamInfo<OutCase>& info) { return std::string(info.param.name); });
+
+} // namespace
