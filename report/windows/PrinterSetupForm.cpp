@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace report {
@@ -46,6 +45,15 @@ Widget* named(Widget* widget, const char* name)
     return widget;
 }
 
+// A form row whose caption is a named label like every other control of the window; its
+// accelerator takes the user to the field.
+void addRow(QFormLayout& form, const char* name, const char* caption, QWidget* field)
+{
+    auto* label = named(new QLabel(QString::fromUtf8(caption), form.parentWidget()), name);
+    label->setBuddy(field);
+    form.addRow(label, field);
+}
+
 } // namespace
 
 TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
@@ -54,13 +62,13 @@ TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
 {
     const int deviceIndex = device.GetDeviceIndex();
     setObjectName("PrinterSetupForm");
-    setWindowTitle("Print Setup");
+    setWindowTitle(QString::fromUtf8("Configurar impressão"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("Arial", 8));
     // Across the middle of the screen and a third of the way down.
     platform::keepOnScreen(*this, platform::ScreenPosition::UpperThird);
 
-    auto* printerGB = named(new QGroupBox("Printer", this), "PrinterGB");
+    auto* printerGB = named(new QGroupBox("Impressora", this), "PrinterGB");
     auto* printerForm = new QFormLayout(printerGB);
     printerCB_ = named(new QComboBox(printerGB), "PrinterCB");
     for (const TPrintDeviceItem& line : printers_)
@@ -68,47 +76,42 @@ TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
     printerCB_->setMinimumContentsLength(30);
     typeLabel_ = named(new QLabel(printerGB), "TypeLabel");
     whereLabel_ = named(new QLabel(printerGB), "WhereLabel");
-    printerForm->addRow("&Name:", printerCB_);
-    printerForm->addRow("Type:", typeLabel_);
-    printerForm->addRow("Where:", whereLabel_);
+    addRow(*printerForm, "NameCaption", "&Nome:", printerCB_);
+    addRow(*printerForm, "TypeCaption", "Tipo:", typeLabel_);
+    addRow(*printerForm, "WhereCaption", "Onde:", whereLabel_);
 
-    auto* paperGB = named(new QGroupBox("Paper", this), "PaperGB");
+    auto* paperGB = named(new QGroupBox("Papel", this), "PaperGB");
     auto* paperForm = new QFormLayout(paperGB);
     paperCB_ = named(new QComboBox(paperGB), "PaperCB");
     sourceCB_ = named(new QComboBox(paperGB), "SourceCB");
-    paperForm->addRow("Si&ze:", paperCB_);
-    paperForm->addRow("&Source:", sourceCB_);
+    addRow(*paperForm, "SizeCaption", "Ta&manho:", paperCB_);
+    addRow(*paperForm, "SourceCaption", "&Origem:", sourceCB_);
 
-    auto* orientationGB = named(new QGroupBox("Orientation", this), "OrientationGB");
+    auto* orientationGB = named(new QGroupBox(QString::fromUtf8("Orientação"), this), "OrientationGB");
     auto* orientationRow = new QHBoxLayout(orientationGB);
     auto* picture = named(new QLabel(orientationGB), "OrientationPicture");
     picture->setFixedSize(PictureSize, PictureSize);
     auto* choices = new QVBoxLayout;
-    portraitRB_ = named(new QRadioButton("P&ortrait", orientationGB), "PortraitRB");
-    landscapeRB_ = named(new QRadioButton("&Landscape", orientationGB), "LandscapeRB");
+    portraitRB_ = named(new QRadioButton("&Retrato", orientationGB), "PortraitRB");
+    landscapeRB_ = named(new QRadioButton("&Paisagem", orientationGB), "LandscapeRB");
     choices->addWidget(portraitRB_);
     choices->addWidget(landscapeRB_);
     orientationRow->addWidget(picture);
     orientationRow->addLayout(choices);
     orientationRow->addStretch();
 
-    auto* copiesGB = named(new QGroupBox("Copies", this), "CopiesGB");
-    auto* copiesForm = new QFormLayout(copiesGB);
-    copiesED_ = named(new QSpinBox(copiesGB), "CopiesED");
-    copiesForm->addRow("Number of &copies:", copiesED_);
-
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = named(buttons->addButton("OK", QDialogButtonBox::AcceptRole), "OKBtn");
     ok->setIcon(ReportGlyph("OK"));
     ok->setDefault(true);
-    named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "CancelBtn")->setIcon(ReportGlyph("Cancel"));
+    named(buttons->addButton("Cancelar", QDialogButtonBox::RejectRole), "CancelBtn")->setIcon(ReportGlyph("Cancel"));
 
+    // Paper and orientation side by side under the printer, as the desktop's own setup has them.
     auto* lower = new QHBoxLayout;
+    lower->addWidget(paperGB, 1);
     lower->addWidget(orientationGB);
-    lower->addWidget(copiesGB);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printerGB);
-    layout->addWidget(paperGB);
     layout->addLayout(lower);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -128,7 +131,7 @@ TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
     picture->setPixmap(pagePicture(landscapeRB_->isChecked()));
 }
 
-// The printer's own papers, sources and copy limit, with the settings it has now.
+// The printer's own papers and sources, with the settings it has now.
 void TPrinterSetupForm::ShowPrinter(int index)
 {
     const bool known = index >= 0 && index < static_cast<int>(printers_.size());
@@ -140,8 +143,6 @@ void TPrinterSetupForm::ShowPrinter(int index)
     Fill(*sourceCB_, caps.bins, settings_.dmDefaultSource);
     const bool landscape = settings_.dmOrientation == DMORIENT_LANDSCAPE;
     (landscape ? landscapeRB_ : portraitRB_)->setChecked(true);
-    copiesED_->setRange(1, std::max(1, caps.maxCopies));
-    copiesED_->setValue(settings_.dmCopies);
 }
 
 void TPrinterSetupForm::Fill(QComboBox& box, const std::vector<NamedNumber>& items, int current)
@@ -172,8 +173,9 @@ std::optional<PrinterSetupChoice> TPrinterSetupForm::Choice() const
         settings.dmFields |= DM_DEFAULTSOURCE;
     }
     settings.dmOrientation = landscapeRB_->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    settings.dmCopies = static_cast<std::int16_t>(copiesED_->value());
-    settings.dmFields |= DM_ORIENTATION | DM_COPIES;
+    settings.dmFields |= DM_ORIENTATION;
+    // The copies stay as the printer's settings have them: the count a run prints is the one its
+    // print window sets, and a second count here would only contradict it.
     return PrinterSetupChoice{name.device, name.port, settings};
 }
 

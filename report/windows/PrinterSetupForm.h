@@ -1,4 +1,4 @@
-// The printer setup window: printer, paper size and source, orientation and copies for the printer device.
+// The printer setup window: printer, paper size and source, and orientation for the printer device.
 #pragma once
 
 #include "report/device/PrintDevice.h"
@@ -9,12 +9,11 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
-class QSpinBox;
 
 namespace report {
 
 // Shows the device's printer lines with the current one chosen and its settings; choosing another
-// printer shows that printer's papers, sources and copy limit with its own settings. The choice
+// printer shows that printer's papers and sources with its own settings. The choice
 // is the printer line's device and port and the settings the window leaves.
 class TPrinterSetupForm : public QDialog {
 public:
@@ -37,7 +36,6 @@ private:
     QComboBox* sourceCB_;
     QRadioButton* portraitRB_;
     QRadioButton* landscapeRB_;
-    QSpinBox* copiesED_;
 };
 
 // Makes TPrinterSetupForm the window every printer device's PrinterSetupDialog runs; the windows

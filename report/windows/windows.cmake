@@ -21,7 +21,7 @@ target_link_options(report_windows INTERFACE "LINKER:--require-defined=tirn_repo
 
 tirn_test(NAME report_previewscrollbox_test LABEL gui
   SOURCES ${_w}/tests/PreviewScrollBoxTest.cpp LIBS report_windows report_fake)
-tirn_test(NAME report_printersetupform_test LABEL gui LAYOUT
+tirn_test(NAME report_printersetupform_test LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/PrinterSetupFormTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_stockwindows_test LABEL gui
   SOURCES ${_w}/tests/StockReportWindowsTest.cpp LIBS report_windows report_fake)

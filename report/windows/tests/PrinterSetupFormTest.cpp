@@ -5,15 +5,19 @@
 #include "report/device/PrintDevice.h"
 #include "report/tests/FakePrinterBackend.h"
 
+#include "ShownTexts.h"
+
 #include "LayoutCheck.h"
 #include "ChildWidget.h"
 #include "ModalAnswerer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -42,9 +46,11 @@ protected:
         FakePrinter& jet = system->add("Office Jet", "HP DeskJet", {"USB001"});
         jet.capabilities.papers = {{"A4", DMPAPER_A4}, {"Legal", 5}};
         jet.capabilities.bins = {{"Upper tray", 1}, {"Manual feed", 4}};
-        jet.capabilities.maxCopies = 9;
         jet.settings->dmPaperSize = DMPAPER_A4;
         jet.settings->dmDefaultSource = 1;
+        // A count of its own, not marked as set.
+        jet.settings->dmCopies = 2;
+        jet.settings->dmFields &= ~DM_COPIES;
         ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
     }
 
@@ -67,7 +73,6 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
         EXPECT_EQ(itemsOf(child<QComboBox>(w, "PaperCB")), (QStringList{"Letter", "A4"}));
         EXPECT_EQ(child<QComboBox>(w, "PaperCB")->currentText(), "Letter");
         EXPECT_TRUE(child<QRadioButton>(w, "LandscapeRB")->isChecked());
-        EXPECT_EQ(child<QSpinBox>(w, "CopiesED")->maximum(), 99);
         // Across the middle of the screen's free area and a third of the way down, with its frame.
         const QRect area = w->screen()->availableGeometry();
         const QRect frame = w->frameGeometry();
@@ -75,7 +80,7 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
                                                            (area.height() - frame.height()) / 3));
         testsupport::expectSoundLayout(*w, "printer-setup");
 
-        // Another printer brings its own papers, sources, copy limit and settings.
+        // Another printer brings its own papers, sources and settings.
         printer->setCurrentIndex(1);
         EXPECT_EQ(child<QLabel>(w, "WhereLabel")->text(), "USB001");
         auto* paper = child<QComboBox>(w, "PaperCB");
@@ -84,12 +89,9 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
         EXPECT_EQ(paper->currentText(), "A4");
         EXPECT_EQ(itemsOf(source), (QStringList{"Upper tray", "Manual feed"}));
         EXPECT_TRUE(child<QRadioButton>(w, "PortraitRB")->isChecked());
-        auto* copies = child<QSpinBox>(w, "CopiesED");
-        EXPECT_EQ(copies->maximum(), 9);
         paper->setCurrentIndex(1);
         source->setCurrentIndex(1);
         child<QRadioButton>(w, "LandscapeRB")->click();
-        copies->setValue(3);
         ModalAnswerer::clickChild(w, "OKBtn");
     });
     EXPECT_TRUE(device.PrinterSetupDialog());
@@ -98,8 +100,98 @@ TEST_F(PrinterSetupFormTest, ShowsTheCurrentPrinterAndAdoptsAnotherWithItsOwnLis
     ASSERT_NE(device.GetDevMode(), nullptr);
     EXPECT_EQ(device.GetDevMode()->dmPaperSize, 5);
     EXPECT_EQ(device.GetDevMode()->dmDefaultSource, 4);
-    EXPECT_EQ(device.GetDevMode()->dmCopies, 3);
     EXPECT_EQ(device.GetOrientation(), 1);
+}
+
+// The window has no count of copies (the print window's is the one a run prints), so the copies
+// in the settings are the chosen printer's own, however the window was left.
+TEST_F(PrinterSetupFormTest, TheCopiesStayWhatThePrintersSettingsHave)
+{
+    const struct {
+        const char* what;
+        int line;
+        int copiesBefore; // set on the current printer before the window opens
+        int copies;
+        bool copiesMarked;
+    } rows[] = {
+        {"the same printer", 0, 4, 4, true},
+        {"another printer", 1, 4, 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+        TPrintDevice& device = GetReportDevice();
+        device.SetCopies(row.copiesBefore);
+        ModalAnswerer answer;
+        answer.expect("PrinterSetupForm", [&](QWidget* w) {
+            child<QComboBox>(w, "PrinterCB")->setCurrentIndex(row.line);
+            child<QRadioButton>(w, "LandscapeRB")->click();
+            ModalAnswerer::clickChild(w, "OKBtn");
+        });
+        ASSERT_TRUE(device.PrinterSetupDialog());
+        EXPECT_EQ(device.GetDeviceIndex(), row.line);
+        ASSERT_NE(device.GetDevMode(), nullptr);
+        EXPECT_EQ(device.GetDevMode()->dmCopies, row.copies);
+        EXPECT_EQ((device.GetDevMode()->dmFields & DM_COPIES) != 0, row.copiesMarked);
+    }
+}
+
+// Every text a user reads, in Portuguese as the desktop's own print setup shows it here; nothing
+// else is shown, and there is no box for copies.
+TEST_F(PrinterSetupFormTest, ShowsItsTextsInPortugueseAndNoCopies)
+{
+    const QMap<QString, QString> expected{
+        {"PrinterSetupForm", QString::fromUtf8("Configurar impressão")},
+        {"PrinterGB", "Impressora"},
+        {"NameCaption", "&Nome:"},
+        {"TypeCaption", "Tipo:"},
+        {"TypeLabel", "HP LaserJet 4"},
+        {"WhereCaption", "Onde:"},
+        {"WhereLabel", "LPT1:"},
+        {"PaperGB", "Papel"},
+        {"SizeCaption", "Ta&manho:"},
+        {"SourceCaption", "&Origem:"},
+        {"OrientationGB", QString::fromUtf8("Orientação")},
+        {"PortraitRB", "&Retrato"},
+        {"LandscapeRB", "&Paisagem"},
+        {"OKBtn", "OK"},
+        {"CancelBtn", "Cancelar"},
+    };
+    TPrinterSetupForm form(GetReportDevice());
+    form.show();
+    const QMap<QString, QString> shown = report::testing::ShownTexts(form);
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(shown.value(it.key(), "(not shown)").toStdString(), it.value().toStdString()) << it.key().toStdString();
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        EXPECT_TRUE(expected.contains(it.key())) << "also shown: " << it.key().toStdString() << " \""
+                                                 << it.value().toStdString() << "\"";
+    EXPECT_TRUE(form.findChildren<QSpinBox*>().isEmpty());
+    EXPECT_EQ(form.findChild<QWidget*>("CopiesED"), nullptr);
+    EXPECT_EQ(form.findChild<QWidget*>("CopiesGB"), nullptr);
+}
+
+// Each accelerator belongs to one control, and pressing it reaches that control.
+TEST_F(PrinterSetupFormTest, EachAcceleratorReachesItsOwnControl)
+{
+    TPrinterSetupForm form(GetReportDevice());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QMap<QString, QStringList> keys = report::testing::Accelerators(form);
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << " is shared by "
+                                        << it.value().join(", ").toStdString();
+    const struct {
+        Qt::Key key;
+        const char* focused;
+    } presses[] = {{Qt::Key_N, "PrinterCB"}, {Qt::Key_M, "PaperCB"}, {Qt::Key_O, "SourceCB"},
+                   {Qt::Key_P, "LandscapeRB"}, {Qt::Key_R, "PortraitRB"}};
+    EXPECT_EQ(static_cast<std::size_t>(keys.size()), std::size(presses));
+    for (const auto& press : presses) {
+        QTest::keyClick(&form, press.key, Qt::AltModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), press.focused);
+    }
 }
 
 TEST_F(PrinterSetupFormTest, CancelKeepsThePrinterAndItsSettings)

@@ -2,6 +2,7 @@
 #include "report/windows/qorRelSetupForm.h"
 
 #include "InHouseRun.h"
+#include "PrinterChoice.h"
 
 #include "foundation/qorButton.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace report;
 using report::testing::Dpi;
@@ -357,4 +359,44 @@ TEST_F(SetupFormTest, TheArrowsStepTheCopiesNeverBelowOne)
             EXPECT_EQ(text(setup, "CopiesED"), row.result) << row.start;
         }
     });
+}
+
+// The print window's "Cópias" is the count the job carries, also when another printer, with a
+// count of its own in its settings, was chosen through "Impressora" before OK.
+TEST_F(SetupFormTest, ItsCopiesReachTheJobOnThePrinterChosenThroughIt)
+{
+    const struct {
+        int maxCopies; // of the printer chosen
+        std::size_t jobs;
+    } rows[] = {{99, 1}, {1, 2}}; // it makes the copies; it makes one, so the report is sent twice
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.maxCopies);
+        report::testing::FakePrinter& ink = fake->printers.back();
+        ink.capabilities.maxCopies = row.maxCopies;
+        ink.settings->dmCopies = 5;
+        fake->jobs.clear();
+        ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(fake));
+        rs.SystemPrinter.Copies = 1;
+        preview([&](TfqorRelPreviewForm& w) {
+            ModalAnswerer answer;
+            answer.expect("fqorRelSetupForm", [&](QWidget* setup) {
+                child<QLineEdit>(*setup, "CopiesED")->setText("2");
+                // The printer window is modal too: it is answered once this answer has returned.
+                QTimer::singleShot(0, setup, [setup] {
+                    click(*setup, "SetupBB");
+                    EXPECT_EQ(text(*setup, "PrinterLabel"), "Ink on USB1:");
+                    EXPECT_EQ(text(*setup, "CopiesED"), "2");
+                    click(*setup, "OKBB");
+                });
+            });
+            answer.expect("PrinterSetupForm", [](QWidget* printers) { report::testing::ChoosePrinter(*printers, "Ink"); });
+            QTest::mouseClick(child(w, "SBPrint"), Qt::LeftButton);
+            EXPECT_EQ(answer.seen().join(" ").toStdString(), "fqorRelSetupForm PrinterSetupForm");
+        });
+        ASSERT_EQ(fake->jobs.size(), row.jobs);
+        for (const auto& job : fake->jobs)
+            EXPECT_EQ(job->printer.device, "Ink");
+        EXPECT_EQ(arrivedCopies(), 2);
+        EXPECT_EQ(rs.SystemPrinter.Copies, 2);
+    }
 }
