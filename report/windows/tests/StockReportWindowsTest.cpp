@@ -11,6 +11,7 @@
 #include "report/tests/FakePrinterBackend.h"
 
 #include "PrinterChoice.h"
+#include "ShownTexts.h"
 
 #include "ChildWidget.h"
 #include "ModalAnswerer.h"
@@ -359,6 +360,124 @@ TEST_F(StockReportWindowsTest, SetupFromThePreviewSetsUpThePlayersPages)
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_EQ(player->FirstPage, 1);
+}
+
+// ---- what the windows say ----
+
+// Every caption, group box, choice, button and label of the three windows, and the hints of the
+// preview's picture buttons, in English, as the stock handlers show them with the report system's
+// own titles. "   OK   " is shown with its blanks, as the window was designed.
+TEST_F(StockReportWindowsTest, EachWindowShowsItsEnglishTexts)
+{
+    const struct {
+        const char* moment;
+        const char* name;
+        const char* text;
+    } rows[] = {
+        {"setup created", "PrinterLabel", "(none)"},
+        {"setup", "ReportSetupForm", "Report Setup"},
+        {"setup", "GroupBox1", "Selected Printer"},
+        {"setup", "PrinterLabel", "Laser on LPT1:"},
+        {"setup", "DestGB", "Report Destination"},
+        {"setup", "PrinterRB", "&Printer"},
+        {"setup", "PreviewRB", "Pre&view"},
+        {"setup", "FileRB", "&File"},
+        {"setup", "GroupBox2", "Options"},
+        {"setup", "CopiesLabel", "&Copies"},
+        {"setup", "CollateCK", "C&ollate"},
+        {"setup", "DuplexCK", "&Duplex"},
+        {"setup", "OKBB", "   OK   "},
+        {"setup", "CancelBB", "Cancel"},
+        {"setup", "SetupBB", "&Setup"},
+        {"status", "ReportStatusForm", "Report Status"},
+        {"status", "CancelButton", "Cancel"},
+        {"status at the end", "CancelButton", "OK"},
+        {"preview", "ReportPreviewForm", "Report Preview"},
+        {"preview", "SBZoomIn", "Zoom In"},
+        {"preview", "SBZoomOut", "Zoom Out"},
+        {"preview", "SBZoomPageWidth", "Zoom Page Width"},
+        {"preview", "SBZoomPage", "Zoom Whole Page"},
+        {"preview", "SBPrevPage", "Prev Page"},
+        {"preview", "SBNextPage", "Next Page"},
+        {"preview", "SBPrint", "Print"},
+        {"preview", "SBDone", "Done"},
+        {"preview", "Label1", "Zoom %"},
+        {"preview", "Label2", "Page #"},
+        {"preview", "PageLabel", "Page 1 of 1"},
+        {"setup from the preview", "ReportSetupForm", "Report Setup"},
+        {"setup from the preview", "GroupBox1", "Selected Printer"},
+        {"setup from the preview", "RangeGB", "Print Range"},
+        {"setup from the preview", "AllRB", "All"},
+        {"setup from the preview", "SelectionRB", "Selection"},
+        {"setup from the preview", "PagesRB", "Pages"},
+        {"setup from the preview", "SelectionLabel", "Selection"},
+        {"setup from the preview", "GroupBox2", "Options"},
+        {"setup from the preview", "OKBB", "   OK   "},
+        {"setup from the preview", "CancelBB", "Cancel"},
+        {"pages from the preview", "FromLabel", "From"},
+        {"pages from the preview", "ToLabel", "to"},
+    };
+    QMap<QString, QMap<QString, QString>> seen;
+    const auto look = [&seen](const char* moment, QWidget* window) {
+        seen[moment] = report::testing::ShownTexts(*window);
+    };
+    // A one-page report: the page label then reads as the window was designed.
+    rs.OnPrintPage = [&](TReportComponent& sender, std::int32_t&) {
+        static_cast<TBaseReport&>(sender).Rectangle(1, 1, 2, 1.5);
+        if (QWidget* status = shownWindow("ReportStatusForm"))
+            look("status", status);
+        return false;
+    };
+    {
+        TReportSetupForm created;
+        look("setup created", &created);
+    }
+
+    // The setup of a run, cancelled.
+    rs.SystemSetups = TSystemSetups::fromBits(511);
+    ModalAnswerer answer;
+    answer.expect("ReportSetupForm", [&](QWidget* w) {
+        look("setup", w);
+        ModalAnswerer::clickChild(w, "CancelBB");
+    });
+    rs.Execute();
+
+    // The status of a run to the printer while the page is made, and once it waits for OK.
+    rs.SystemSetups.exclude(ssAllowSetup);
+    rs.DefaultDest = rdPrinter;
+    rs.SystemOptions = TSystemOptions{soShowStatus, soUseFiler, soWaitForOK};
+    WindowActor end(
+        "ReportStatusForm", [this](QWidget*) { return !fake->jobs.empty() && fake->jobs.front()->handedOver; },
+        [&](QWidget* w) {
+            look("status at the end", w);
+            ModalAnswerer::clickChild(w, "CancelButton");
+        },
+        [](QWidget* w) { static_cast<TReportStatusForm*>(w)->Done = true; });
+    rs.Execute();
+    EXPECT_TRUE(end.acted);
+
+    // The preview, and the setup its print button opens, with the pages chosen.
+    rs.DefaultDest = rdPreview;
+    rs.SystemOptions = TSystemOptions{soAllowPrintFromPreview, soPreviewModal};
+    answer.expect("ReportPreviewForm", [&](QWidget* w) {
+        look("preview", w);
+        ModalAnswerer setup;
+        setup.expect("ReportSetupForm", [&](QWidget* s) {
+            look("setup from the preview", s);
+            child<QRadioButton>(s, "PagesRB")->setChecked(true);
+            look("pages from the preview", s);
+            ModalAnswerer::clickChild(s, "CancelBB");
+        });
+        ModalAnswerer::clickChild(w, "SBPrint");
+        EXPECT_EQ(setup.seen(), QStringList{"ReportSetupForm"});
+        ModalAnswerer::clickChild(w, "SBDone");
+    });
+    rs.Execute();
+    EXPECT_EQ(answer.seen(), (QStringList{"ReportSetupForm", "ReportPreviewForm"}));
+
+    for (const auto& row : rows)
+        EXPECT_EQ(seen[row.moment].value(row.name, "(not shown)").toStdString(), row.text)
+            << row.moment << ": " << row.name;
 }
 
 // ---- status window ----
