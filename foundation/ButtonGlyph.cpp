@@ -4,6 +4,7 @@
 #include "foundation/GlyphCache.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace foundation {
 
@@ -69,25 +70,33 @@ void TButtonGlyph::Invalidate()
     list_ = nullptr;
 }
 
-QSize TButtonGlyph::imageSize() const
+QSize TButtonGlyph::subImagePixels() const
 {
     if (source_.isNull())
         return {0, 0};
     return {source_.width() / numGlyphs_, source_.height()};
 }
 
+QSize TButtonGlyph::imageSize() const
+{
+    return (QSizeF(subImagePixels()) / source_.devicePixelRatio()).toSize();
+}
+
 QImage TButtonGlyph::disabledSilhouette(const QImage& sub) const
 {
     const QRgb transparent = rgbOf(transparentColor_);
     QImage image(sub.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(sub.devicePixelRatio());
     image.fill(rgbOf(faceColor_));
+    // The highlight lies one of the screen's logical pixels below and right of the shadow.
+    const int step = std::max(1, qRound(sub.devicePixelRatio()));
     const QRgb highlight = rgbOf(LightenColor(faceColor_, 96));
     const QRgb shadow = rgbOf(DarkenColor(faceColor_, 48));
     auto inGlyph = [&](int x, int y) { return (sub.pixel(x, y) | 0xFF000000) != transparent; };
     for (int y = 0; y < sub.height(); ++y)
         for (int x = 0; x < sub.width(); ++x)
-            if (inGlyph(x, y) && x + 1 < image.width() && y + 1 < image.height())
-                image.setPixel(x + 1, y + 1, highlight);
+            if (inGlyph(x, y) && x + step < image.width() && y + step < image.height())
+                image.setPixel(x + step, y + step, highlight);
     for (int y = 0; y < sub.height(); ++y)
         for (int x = 0; x < sub.width(); ++x)
             if (inGlyph(x, y))
@@ -124,7 +133,7 @@ int TButtonGlyph::BuildStateImage(TButtonState state, TColor color)
     int& index = indexes_[state];
     if (index != -1 || source_.isNull())
         return index;
-    const QSize size = imageSize();
+    const QSize size = subImagePixels();
     if (size.width() == 0)
         return -1;
     list_ = TGlyphCache::shared().GetList(size);

@@ -43,6 +43,9 @@ public:
     std::function<void()> OnChange;
 
 private:
+    // One state's image in the source's own pixels, and in the screen's logical pixels, where the
+    // button lays it out: a source made for a sharper screen carries its device pixel ratio.
+    QSize subImagePixels() const;
     QSize imageSize() const;
     QImage disabledSilhouette(const QImage& sub) const;
     QImage disabledFromSecond(const QImage& sub) const;

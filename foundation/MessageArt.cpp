@@ -261,6 +261,7 @@ QImage MessageIcon(const QString& name)
 QImage KeyedButtonGlyph(const QImage& art)
 {
     QImage bitmap(art.size(), QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(art.devicePixelRatio());
     const QColor ground(212, 208, 200);
     for (int y = 0; y < art.height(); ++y) {
         for (int x = 0; x < art.width(); ++x) {

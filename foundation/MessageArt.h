@@ -22,7 +22,8 @@ QImage MessageButtonGlyph(const QString& name);
 QImage TirnLogo(QSize size, qreal ratio);
 
 // A glyph for a colour button from an antialiased picture: edges blended onto a neutral grey,
-// faint pixels and the bottom-left pixel in the colour that is left transparent.
+// faint pixels and the bottom-left pixel in the colour that is left transparent. It keeps the
+// art's device pixel ratio, so art drawn for a sharper screen shows at its size there.
 QImage KeyedButtonGlyph(const QImage& art);
 
 } // namespace foundation

@@ -1,6 +1,7 @@
 // Behaviour of the colour button: release edges, repeat clicks, groups, double clicks, glyphs.
 #include "foundation/ColorButton.h"
 #include "foundation/GlyphCache.h"
+#include "foundation/MessageArt.h"
 
 #include "TestWait.h"
 
@@ -300,6 +301,46 @@ TEST(ButtonGlyph, DisabledSilhouetteInTheFaceShades)
     EXPECT_EQ(recoloured.pixel(0, 0), ToQColor(LightenColor(face, 96)).rgb());
     EXPECT_EQ(recoloured.pixel(4, 0), ToQColor(DarkenColor(face, 48)).rgb());
     EXPECT_EQ(recoloured.pixel(10, 10), ToQColor(face).rgb());
+}
+
+// A glyph drawn for a screen of twice the pixels (an icon's 2x picture) takes its logical size on
+// the button and shows its own pixels one for one there.
+TEST(ButtonGlyph, AGlyphForATwiceSharperScreenKeepsItsSizeAndItsPixels)
+{
+    QImage art(32, 32, QImage::Format_ARGB32);
+    art.setDevicePixelRatio(2);
+    art.fill(Qt::transparent);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            art.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 160)); // lost to any rescaling
+    TColorButton b;
+    b.SetStyle(bsEllipse);
+    b.SetColor(RGB(180, 180, 180));
+    b.resize(30, 30);
+    b.SetGlyph(KeyedButtonGlyph(art));
+
+    QImage shown(60, 60, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    shown.fill(Qt::black);
+    b.render(&shown);
+    // Face content (2, 2, 28, 28); a 16-pixel glyph centred in its 26 pixels starts 5 in: at 7, 7,
+    // which is 14, 14 in the screen's pixels.
+    int differing = 0;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            differing += shown.pixel(14 + x, 14 + y) != (art.pixel(x, y) | 0xFF000000);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shown.pixel(14 + 7, 14 + 7), ToQColor(RGB(180, 180, 180)).rgb()) << "the face shows around the glyph";
+
+    // Disabled: the embossed silhouette in the screen's pixels, its highlight one logical pixel off.
+    const TColor face = RGB(160, 120, 80);
+    ASSERT_NE(b.GlyphObject().BuildStateImage(bsDisabled, face), -1);
+    const QImage silhouette = b.GlyphObject().StateImage(bsDisabled);
+    EXPECT_EQ(silhouette.size(), QSize(32, 32));
+    EXPECT_EQ(silhouette.devicePixelRatio(), 2);
+    EXPECT_EQ(silhouette.pixel(23, 23), ToQColor(DarkenColor(face, 48)).rgb());
+    EXPECT_EQ(silhouette.pixel(25, 25), ToQColor(LightenColor(face, 96)).rgb());
+    EXPECT_EQ(silhouette.pixel(26, 26), ToQColor(face).rgb());
 }
 
 TEST(ButtonGlyph, CacheListsAreSharedAndReturned)

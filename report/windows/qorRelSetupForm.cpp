@@ -171,8 +171,9 @@ void TfqorRelSetupForm::BuildOptions()
 void TfqorRelSetupForm::BuildButtons()
 {
     // Four pixels apart, the last one ending clear of the window's bottom edge.
-    SetupBB = roundButton(this, "SetupBB", "&Impressora",
-                          foundation::KeyedButtonGlyph(ReportGlyph("Printer").pixmap(16, 16).toImage()), 28);
+    SetupBB = roundButton(
+        this, "SetupBB", "&Impressora",
+        foundation::KeyedButtonGlyph(ReportGlyph("Printer").pixmap(QSize(16, 16), devicePixelRatio()).toImage()), 28);
     OKBB = roundButton(this, "OKBB", "&Ok", foundation::MessageButtonGlyph("btn_OK"), 80);
     OKBB->SetDefault(true);
     CancelBB = roundButton(this, "CancelBB", "&Cancelar", foundation::MessageButtonGlyph("btn_Cancel"), 132);
