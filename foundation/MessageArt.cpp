@@ -1,6 +1,7 @@
 // The message icons, the round buttons' glyphs and the logo, drawn for this program.
 #include "foundation/MessageArt.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -112,9 +113,10 @@ void mensagem(QPainter& p)
 
 using Painter = std::function<void(QPainter&)>;
 
-QImage paint(int size, const Painter& draw)
+QImage paint(int size, const Painter& draw, qreal ratio = 1)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -283,7 +285,9 @@ QImage KeyedButtonGlyph(const QImage& art)
 QImage MessageButtonGlyph(const QString& name)
 {
     const auto it = glyphPainters().find(name.toUpper());
-    return it == glyphPainters().end() ? QImage() : KeyedButtonGlyph(paint(kGlyph, it->second));
+    // Drawn for the sharpest screen, as icons are: a less sharp one shows it scaled down.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    return it == glyphPainters().end() ? QImage() : KeyedButtonGlyph(paint(kGlyph, it->second, ratio));
 }
 
 QImage TirnLogo(QSize size, qreal ratio)

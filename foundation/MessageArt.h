@@ -14,7 +14,8 @@ QImage MessageIcon(const QString& name);
 // A button glyph by name, matched without regard to case ("BTN_OK" or "btn_OK"): those of the
 // message window's buttons and BTN_ENVIAR, BTN_RECIBO, BTN_SAIR, BTN_FECHAR for the main and
 // transfer windows (whose Ajuda and Cancelar take BTN_HELP and BTN_CANCEL). Its bottom-left
-// pixel holds the colour that is left transparent. Null for an unknown name.
+// pixel holds the colour that is left transparent. 18 x 18 logical pixels, drawn at the
+// application's device pixel ratio. Null for an unknown name.
 QImage MessageButtonGlyph(const QString& name);
 
 // The agency's mark on its dark blue ground, as the main and transfer windows show it: `size` in

@@ -127,3 +127,18 @@ TEST(qorDialogsLayout, EveryButtonAndTheDontShowAgainBox)
                                       mbYesToAll, mbHelp}),
                       0, "Arquivos: FORMULARIO.TXT, FORMULARIO.bvx", true);
 }
+
+// The round buttons' glyphs are drawn for the screen's pixels: as sharp as the text, at their size.
+TEST(qorDialogsLayout, ButtonGlyphsAreAsSharpAsTheScreen)
+{
+    ModalAnswerer answerer;
+    answerer.expect("FormMensagem", [](QWidget* w) {
+        for (const TqorButton* button : w->findChildren<TqorButton*>()) {
+            const QImage& glyph = button->Glyph();
+            EXPECT_EQ(glyph.devicePixelRatio(), w->devicePixelRatio()) << button->objectName().toStdString();
+            EXPECT_EQ(glyph.deviceIndependentSize(), QSizeF(18, 18)) << button->objectName().toStdString();
+        }
+        ModalAnswerer::clickChild(w, "btn_OK");
+    });
+    MessageDlgDetails("Formulário enviado.", mkInformation, MessageButtons({mbOK, mbHelp}), 0, "Detalhes.", false);
+}
