@@ -1,5 +1,7 @@
-// The layout check: overlapping siblings, children outside their parent, texts that do not fit.
+// The layout check: overlaps, children outside their parent, texts that do not fit, pictures off round faces.
 #include "LayoutCheck.h"
+
+#include "DrawnPictures.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -25,7 +27,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace testsupport {
 
@@ -105,6 +109,7 @@ private:
                                     .arg(nameOf(parent), rectText(child->geometry()), sizeText(parent.size())));
             text(*child);
             edge(*child);
+            picturesOnFaces(*child);
             if (!isCompound(*child))
                 children(*child);
         }
@@ -147,6 +152,51 @@ private:
             if (isBar(*w) || options_.atEdge.contains(w->objectName()))
                 return true;
         return false;
+    }
+
+    // A picture drawn over a round face must lie on it: one made for another scale than the
+    // screen's covers its round button.
+    void picturesOnFaces(const QWidget& widget)
+    {
+        const WidgetDrawing drawing = recordDrawing(widget);
+        for (const DrawnPicture& picture : drawing.pictures) {
+            const std::span<const QRectF> faces(drawing.filledEllipses.data(), picture.ellipsesBefore);
+            if (std::none_of(faces.begin(), faces.end(), [&](const QRectF& f) { return f.intersects(picture.target); }))
+                continue;
+            if (const int off = pixelsOffFaces(picture, faces); off > 0)
+                problem(widget, QStringLiteral("its picture %1 reaches beyond its round face %2: %3 of its pixels")
+                                    .arg(rectText(picture.target.toRect()), rectText(faces.back().toRect()))
+                                    .arg(off));
+        }
+    }
+
+    // Visible pixels of the picture (its own, so at the picture's scale) whose centres lie more than
+    // a logical pixel outside every face.
+    static int pixelsOffFaces(const DrawnPicture& picture, std::span<const QRectF> faces)
+    {
+        const QImage image = picture.image.convertToFormat(QImage::Format_ARGB32);
+        const QRectF& source = picture.source;
+        const qreal sx = picture.target.width() / source.width(), sy = picture.target.height() / source.height();
+        const QRect pixels = source.toAlignedRect() & image.rect();
+        int off = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (qAlpha(image.pixel(x, y)) < 128)
+                    continue;
+                const QPointF at(picture.target.left() + (x + 0.5 - source.left()) * sx,
+                                 picture.target.top() + (y + 0.5 - source.top()) * sy);
+                off += std::none_of(faces.begin(), faces.end(), [&](const QRectF& f) { return onEllipse(at, f); });
+            }
+        }
+        return off;
+    }
+
+    static bool onEllipse(QPointF at, const QRectF& face)
+    {
+        const QRectF grown = face.adjusted(-1, -1, 1, 1);
+        const qreal dx = (at.x() - grown.center().x()) / (grown.width() / 2);
+        const qreal dy = (at.y() - grown.center().y()) / (grown.height() / 2);
+        return dx * dx + dy * dy <= 1;
     }
 
     void text(const QWidget& widget)

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -100,6 +101,28 @@ TEST(ModalAnswerer, AWindowStillRunningItsAnswerIsNotAskedAgain)
 }
 
 namespace {
+// A round face with a picture on it, as a round picture button draws it: a 16-pixel picture made
+// for a screen of twice the pixels, centred on a face 25 pixels across.
+struct RoundPicture : QWidget {
+    explicit RoundPicture(QWidget* parent)
+        : QWidget(parent)
+        , picture(32, 32, QImage::Format_ARGB32)
+    {
+        picture.fill(Qt::darkBlue);
+        picture.setDevicePixelRatio(2);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setBrush(Qt::lightGray);
+        p.drawEllipse(QRect(2, 2, 25, 25));
+        p.translate(at);
+        p.drawImage(0, 0, picture);
+    }
+    QImage picture;
+    QPoint at{7, 7};
+};
+
 // A window with one widget of each kind the check measures, every one sound: each case spoils one.
 struct Sample : QWidget {
     Sample()
@@ -128,6 +151,9 @@ struct Sample : QWidget {
         button = new QPushButton("&Enviar", this);
         button->setObjectName("btnEnviar");
         button->setGeometry(10, 160, 100, 30);
+        round = new RoundPicture(this);
+        round->setObjectName("picRound");
+        round->setGeometry(130, 55, 60, 30);
     }
     QLabel* label;
     QLabel* wrapped;
@@ -136,6 +162,7 @@ struct Sample : QWidget {
     QLabel* inBox;
     QComboBox* combo;
     QPushButton* button;
+    RoundPicture* round;
 };
 } // namespace
 
@@ -171,6 +198,11 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
         {"group title too wide", [](Sample& w) { w.box->setTitle(QString(60, 'W')); }, "grbArquivo: "},
         {"drop-down text too wide", [](Sample& w) { w.combo->setItemText(0, QString(40, 'W')); }, "grbArquivo/cbxDrive: "},
         {"button text too wide", [](Sample& w) { w.button->setText("&Enviar o formulário agora"); }, "btnEnviar: "},
+        {"picture for another scale covers its round face", [](Sample& w) { w.round->picture.setDevicePixelRatio(1); },
+         "picRound: its picture (7,7 32x32) reaches beyond its round face"},
+        {"picture past the edge of its round face", [](Sample& w) { w.round->at = QPoint(14, 7); },
+         "picRound: its picture (14,7 16x16) reaches beyond"},
+        {"a picture beside a round face is not on it", [](Sample& w) { w.round->at = QPoint(36, 7); }, ""},
         {"siblings overlap", [](Sample& w) { w.check->move(10, 25); }, "lblNome: "},
         {"child outside its parent", [](Sample& w) { w.inBox->move(250, 24); }, "grbArquivo/lblUnidade: reaches outside"},
         {"hidden children do not count", [](Sample& w) { w.check->move(10, 25); w.check->hide(); }, ""},
