@@ -175,3 +175,48 @@ TEST(ColorButtonFace, KeyPixelsOfTheOtherStyles)
     EXPECT_EQ(gradient.image.pixel(10, 1), qRgb(124, 174, 224)); // L(C, 24)
     EXPECT_NE(gradient.image.pixel(10, 26), gradient.image.pixel(10, 1));
 }
+
+
+// Each of the game style's eight octagon sides in its own shade, sampled at the side's midpoint.
+// A 30 x 30 face has the bounds (1, 1, 28, 28), so its octagon runs (28, 4), (25, 1), (4, 1),
+// (1, 4), (1, 25), (4, 28), (25, 28), (28, 25). C = (90, 120, 150) clamps no shade.
+TEST(ColorButtonFace, GameSidesEachInTheirShade)
+{
+    const TColor c = RGB(90, 120, 150);
+    struct Side {
+        const char* name;
+        bool pressed;
+        QRgb expected;
+        QPoint at;
+    };
+    const Side sides[] = {
+        {"upper right", false, qRgb(66, 96, 126), {26, 2}},  // D(C, 24)
+        {"top", false, qRgb(138, 168, 198), {14, 1}},        // L(C, 48)
+        {"upper left", false, qRgb(154, 184, 214), {2, 2}},  // L(C, 64)
+        {"left", false, qRgb(138, 168, 198), {1, 14}},       // L(C, 48)
+        {"lower left", false, qRgb(66, 96, 126), {2, 26}},   // D(C, 24)
+        {"bottom", false, qRgb(42, 72, 102), {14, 28}},      // D(C, 48)
+        {"lower right", false, qRgb(26, 56, 86), {26, 26}},  // D(C, 64)
+        {"right", false, qRgb(42, 72, 102), {28, 14}},       // D(C, 48)
+        {"upper right", true, qRgb(114, 144, 174), {26, 2}}, // L(C, 24)
+        {"top", true, qRgb(42, 72, 102), {14, 1}},           // D(C, 48)
+        {"upper left", true, qRgb(26, 56, 86), {2, 2}},      // D(C, 64)
+        {"left", true, qRgb(42, 72, 102), {1, 14}},          // D(C, 48)
+        {"lower left", true, qRgb(114, 144, 174), {2, 26}},  // L(C, 24)
+        {"bottom", true, qRgb(138, 168, 198), {14, 28}},     // L(C, 48)
+        {"lower right", true, qRgb(154, 184, 214), {26, 26}}, // L(C, 64)
+        {"right", true, qRgb(138, 168, 198), {28, 14}},      // L(C, 48)
+    };
+    for (const bool pressed : {false, true}) {
+        QImage image(30, 30, QImage::Format_RGB32);
+        image.fill(kGround);
+        QPainter painter(&image);
+        platform::GdiCanvas canvas(painter);
+        DrawColorButtonFace(canvas, {0, 0, 30, 30}, bsGame, false, pressed, false, c);
+        painter.end();
+        for (const Side& side : sides)
+            if (side.pressed == pressed)
+                EXPECT_EQ(QColor(image.pixel(side.at)).name().toStdString(), QColor(side.expected).name().toStdString())
+                    << side.name << (pressed ? ", pressed" : "");
+    }
+}
