@@ -36,7 +36,7 @@ bool PrivateCupsd::Installed()
     return !QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"}).isEmpty();
 }
 
-PrivateCupsd::PrivateCupsd()
+PrivateCupsd::PrivateCupsd(const CupsQueues& queues)
 {
     const QString root = QString::fromStdString(folder.path().string());
     for (const char* sub : {"root", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
@@ -57,8 +57,16 @@ PrivateCupsd::PrivateCupsd()
               + "/printcap\nSandboxing Relaxed\n");
     write("cupsd.conf", "Listen " + socket() + "\nLogLevel debug\nWebInterface No\nBrowsing No\n"
                         "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-    write("root/printers.conf", "<Printer capture>\nInfo Capture\nDeviceURI capture:" + root
-                                    + "/out\nState Idle\nAccepting Yes\n</Printer>\n");
+    std::vector<std::string> names{"capture"};
+    names.insert(names.end(), queues.others.begin(), queues.others.end());
+    std::string printers;
+    for (const std::string& name : names) {
+        const char* section = name == queues.defaultQueue ? "DefaultPrinter" : "Printer";
+        std::filesystem::create_directories(captureFolder(name));
+        printers += "<" + std::string(section) + " " + name + ">\nInfo " + name + "\nDeviceURI " + deviceUri(name)
+            + "\nState Idle\nAccepting Yes\n</" + section + ">\n";
+    }
+    write("root/printers.conf", QString::fromStdString(printers));
     daemon.start("cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
     started = daemon.waitForStarted(10000);
 }
@@ -74,6 +82,35 @@ PrivateCupsd::~PrivateCupsd()
 QString PrivateCupsd::socket() const
 {
     return QString::fromStdString((folder / "cups.sock").string());
+}
+
+std::string PrivateCupsd::deviceUri(const std::string& queue) const
+{
+    return "capture:" + captureFolder(queue).string();
+}
+
+std::filesystem::path PrivateCupsd::captureFolder(const std::string& queue) const
+{
+    return queue == "capture" ? out() : folder / ("out-" + queue);
+}
+
+void PrivateCupsd::pinClient() const
+{
+    PinClient(socket(), folder.path());
+}
+
+void PrivateCupsd::PinClient(const QString& socket, const std::filesystem::path& folder)
+{
+    const std::filesystem::path client = folder / "client";
+    const std::filesystem::path home = folder / "home";
+    std::filesystem::create_directories(client);
+    std::filesystem::create_directories(home);
+    qputenv("CUPS_SERVER", socket.toUtf8());
+    // The client's configuration folder holds the machine's lpoptions; this one holds none.
+    qputenv("CUPS_SERVERROOT", QByteArray::fromStdString(client.string()));
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
 }
 
 // The socket file appears when cupsd binds it, before it listens and serves: it is ready when it

@@ -1,4 +1,4 @@
-// A cupsd of a test's own, on a socket in a private folder, with one queue that captures its jobs.
+// A cupsd of a test's own, on a socket in a private folder, with queues that capture their jobs.
 #pragma once
 
 #include "TestFolder.h"
@@ -24,12 +24,21 @@ struct CapturedJob {
     const std::string& options() const { return arguments.at(4); }
 };
 
+// The queues of a private cupsd besides "capture", and the one the server names its default.
+struct CupsQueues {
+    // Each captures into a folder of its own, so its device URI differs from every other's.
+    std::vector<std::string> others;
+    // Empty: the server has no default destination.
+    std::string defaultQueue;
+};
+
 // Started on construction, stopped by its id on destruction. Point a program at it with
-// CUPS_SERVER=socket(), set before anything in the process asks libcups (waitUntilServing too): it
-// settles on its server at the first question. The queue "capture" hands every job to a backend that keeps it in out().
+// CUPS_SERVER=socket(), or with pinClient(), set before anything in the process asks libcups
+// (waitUntilServing too): it settles on its server at the first question. The queue "capture"
+// hands every job to a backend that keeps it in out().
 class PrivateCupsd {
 public:
-    PrivateCupsd();
+    explicit PrivateCupsd(const CupsQueues& queues = {});
     ~PrivateCupsd();
     PrivateCupsd(const PrivateCupsd&) = delete;
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
@@ -38,6 +47,14 @@ public:
     static bool Installed();
 
     QString socket() const;
+    // The device URI of a queue.
+    std::string deviceUri(const std::string& queue) const;
+    // Points this process's libcups at this server alone (PinClient with its own folder).
+    void pinClient() const;
+    // Points this process's libcups at the server on `socket` alone: no default destination of the
+    // machine's (its lpoptions) or of the user's (~/.cups/lpoptions, LPDEST, PRINTER) is read.
+    // HOME becomes an empty folder below `folder`, so call it in a process of the test's own.
+    static void PinClient(const QString& socket, const std::filesystem::path& folder);
     std::filesystem::path out() const { return folder / "out"; }
     std::string errorLog() const { return readFile(folder / "log" / "error_log"); }
     // Waits until cupsd answers a request about the queue; false when the deadline passed first.
@@ -51,6 +68,7 @@ public:
     bool ready = false;
 
 private:
+    std::filesystem::path captureFolder(const std::string& queue) const;
     void write(const QString& name, const QString& text) const;
 };
 
