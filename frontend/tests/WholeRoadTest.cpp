@@ -350,9 +350,11 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
     fs::create_directories(root_ / "recibos");
     const std::string saved = (root_ / "recibos" / "Recibo.pdf").string();
     {
-        SCOPED_TRACE("two copies on the PDF printer, not saved: one question, and the status says so");
+        // The queue comes first in the list, and the server names no default: the user chooses "PDF".
+        SCOPED_TRACE("Impressora chooses the PDF printer: two copies, not saved: one question, and the status says so");
         viewReceipt(*drives, answerer, [&](QWidget* preview) {
-            printTwoCopies(answerer, "PDF");
+            printTwoCopies(answerer, "PDF", [](QWidget* print) { ModalAnswerer::clickChild(print, "SetupBB"); });
+            answerer.expect("PrinterSetupForm", [](QWidget* printers) { report::testing::ChoosePrinter(*printers, "PDF"); });
             answerer.expect(client::testing::ReceiptSaveWindow(), [&](QWidget* save) {
                 auto* dialog = static_cast<QFileDialog*>(save);
                 dialog->setDirectory(QString::fromStdString((root_ / "recibos").string()));
@@ -365,7 +367,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
         EXPECT_TRUE(fs::is_empty(root_ / "recibos"));
     }
     {
-        SCOPED_TRACE("two copies on the PDF printer, saved: one file holding both");
+        SCOPED_TRACE("two copies on the PDF printer, still chosen, saved: one file holding both");
         viewReceipt(*drives, answerer, [&](QWidget* preview) {
             printTwoCopies(answerer, "PDF");
             answerer.expect(client::testing::ReceiptSaveWindow(),

@@ -48,9 +48,11 @@ std::vector<PrinterEntry> PdfPrinter::printers()
     return {{DeviceName, DeviceName, {PortName}}};
 }
 
+// The PDF printer is this program's own addition: the default printer is the platform's choice
+// alone, and without one the printer list's first line stands.
 std::optional<PrinterName> PdfPrinter::defaultPrinter()
 {
-    return PrinterName{DeviceName, DeviceName, PortName};
+    return std::nullopt;
 }
 
 std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)

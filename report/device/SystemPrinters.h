@@ -32,7 +32,7 @@ private:
     std::map<std::string, PrinterBackend*> owners_;
 };
 
-// The system's queues followed by "PDF"; the system's default printer leads, else "PDF".
+// The system's queues followed by "PDF"; the default printer is the system's default queue.
 // `query` asks where the PDF printer saves a job printed without an output file.
 std::unique_ptr<PrinterBackend> MakeSystemPrinterBackend(PdfPrinter::FileNameQuery query = {});
 

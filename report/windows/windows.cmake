@@ -29,6 +29,8 @@ tirn_test(NAME report_stockwindows_gallery LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/StockReportWindowsGalleryTest.cpp LIBS report_windows report_fake)
 tirn_test(NAME report_qorrelsetupform_test LABEL gui
   SOURCES ${_w}/tests/qorRelSetupFormTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+tirn_test(NAME report_qorrelsetupform_defaultprinter_test LABEL gui
+  SOURCES ${_w}/tests/qorRelSetupFormDefaultPrinterTest.cpp LIBS report_windows tirn_privatecupsd)
 # The preview opens at its designed 800 x 600 only on a screen that holds it with its frame:
 # wider than the offscreen platform's own.
 file(WRITE ${CMAKE_BINARY_DIR}/offscreen-1280x1024.json

@@ -23,7 +23,7 @@ TEST(SystemPrintersTest, EachPrinterIsServedByTheSystemThatListedIt)
 
     ASSERT_EQ(device.GetPrinters().size(), 2u);
     EXPECT_EQ(device.GetPrinters()[1].text, "PDF on FILE:");
-    EXPECT_EQ(device.GetDeviceIndex(), 1); // the queues name no default, the PDF printer does
+    EXPECT_EQ(device.GetDeviceIndex(), 0); // the queues name no default, and "PDF" is none of the system's
 
     ASSERT_TRUE(device.SelectPrinter("Laser", true));
     device.BeginDoc();
