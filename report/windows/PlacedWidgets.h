@@ -1,6 +1,8 @@
 // Child widgets of the report windows, each made at its fixed place with the object name tests find it by.
 #pragma once
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
@@ -35,6 +37,14 @@ inline QLineEdit* placedEdit(QWidget* parent, const char* name, const QRect& geo
     widget->setObjectName(name);
     widget->setGeometry(geometry);
     return widget;
+}
+
+// Shows `text` in a label of fixed width: a text longer than the label (a printer whose port is a
+// long device address, say) loses its middle to an ellipsis, and the label's hint holds it whole.
+inline void setFittedText(QLabel& label, const QString& text)
+{
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width()));
+    label.setToolTip(text);
 }
 
 } // namespace report

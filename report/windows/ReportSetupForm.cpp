@@ -130,11 +130,11 @@ void TReportSetupForm::UpdatePrinterLabel()
 {
     TPrintDevice& device = GetReportDevice();
     if (device.NoPrinters()) {
-        printerLabel_->setText("No printers installed!");
+        setFittedText(*printerLabel_, "No printers installed!");
         return;
     }
     device.SetDCState(TPrintDevice::dcInformation);
-    printerLabel_->setText(QString::fromStdString(device.DeviceName() + " on " + device.PortName()));
+    setFittedText(*printerLabel_, QString::fromStdString(device.DeviceName() + " on " + device.PortName()));
 }
 
 void TReportSetupForm::SetupBBClick()

@@ -211,12 +211,12 @@ void TfqorRelSetupForm::UpdatePrinterLabel()
 {
     TPrintDevice& device = GetReportDevice();
     if (device.NoPrinters()) {
-        PrinterLabel->setText(QStringLiteral("No printers installed!"));
+        setFittedText(*PrinterLabel, QStringLiteral("No printers installed!"));
         return;
     }
     device.SetDCState(TPrintDevice::dcInformation);
-    PrinterLabel->setText(
-        QStringLiteral("%1 on %2").arg(QString::fromStdString(device.DeviceName()), QString::fromStdString(device.PortName())));
+    setFittedText(*PrinterLabel, QStringLiteral("%1 on %2").arg(QString::fromStdString(device.DeviceName()),
+                                                                QString::fromStdString(device.PortName())));
 }
 
 void TfqorRelSetupForm::FormShow()

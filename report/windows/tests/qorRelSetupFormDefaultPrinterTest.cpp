@@ -43,7 +43,8 @@ protected:
         TReportSystem rs;
         TfqorRelSetupForm setup(nullptr, rs);
         setup.show();
-        EXPECT_EQ(testsupport::child<QLabel>(setup, "PrinterLabel")->text().toStdString(), lines.at(index));
+        // A private queue's port is a long device address: the label shows it whole in its hint.
+        EXPECT_EQ(testsupport::child<QLabel>(setup, "PrinterLabel")->toolTip().toStdString(), lines.at(index));
         EXPECT_EQ(linesOf(GetReportDevice()), lines);
         EXPECT_EQ(GetReportDevice().GetDeviceIndex(), index);
     }

@@ -1,5 +1,6 @@
 // Tests of the in-house print window: what it shows, how it corrects entries, what OK sets, and a new run after a change of printer or paper.
 #include "report/windows/qorRelSetupForm.h"
+#include "report/windows/ReportSetupForm.h"
 
 #include "InHouseRun.h"
 #include "PrinterChoice.h"
@@ -340,6 +341,30 @@ TEST_F(SetupFormTest, ANewPaperPrintsTheReportAfreshOnceAndChangesNothingOfThePr
         if (mode == smTempFile) {
             EXPECT_EQ(rs.SystemFiler.FileName, previewStream);
         }
+    }
+}
+
+// A printer whose port is a long device address: both print windows show its line within their
+// fixed label, its middle left out, and the label's hint holds it whole.
+TEST_F(SetupFormTest, ALongPrinterLineFitsItsLabelAndReadsWholeInItsHint)
+{
+    const std::string port = "ipp://impressora-da-recepcao.tirn.example:631/printers/recepcao-segundo-andar";
+    fake->add("Recepcao", "CUPS", {port}).dpi = Dpi;
+    ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(fake));
+    ASSERT_TRUE(GetReportDevice().SelectPrinter("Recepcao", true));
+    const QString whole = QString::fromStdString("Recepcao on " + port);
+    TfqorRelSetupForm inHouse(nullptr, rs);
+    TReportSetupForm stock;
+    stock.ReportSystem = &rs;
+    for (QDialog* window : std::initializer_list<QDialog*>{&inHouse, &stock}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        auto* label = child<QLabel>(*window, "PrinterLabel");
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_TRUE(label->text().startsWith("Recepcao on ipp://")) << label->text().toStdString();
+        EXPECT_TRUE(label->text().endsWith("andar")) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), whole);
+        window->hide();
     }
 }
 
