@@ -25,3 +25,6 @@ tirn_test(NAME client_receipt_layout_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptLayoutTest.cpp LIBS client report_fake)
 tirn_test(NAME client_receipt_preview_screenshot LABEL gui XVFB
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPreviewScreenshotTest.cpp LIBS client client_receipt_check)
+# The "PDF" printer's save window: where it opens, its words, its texts whole on small screens.
+tirn_test(NAME client_receipt_save_window_test LABEL gui LAYOUT SMALLSCREEN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptSaveWindowTest.cpp LIBS client client_receipt_check)
