@@ -242,21 +242,23 @@ TEST(GifWarningForm, AnswersOnlyThroughButtonsThatCanBeClicked)
     gif::TWarningForm form;
     using Act = std::function<void(QWidget*)>;
     auto press = [](Qt::Key key) { return [key](QWidget* w) { QTest::keyClick(w, key); }; };
+    // The two buttons lie at the same place: a click reaches the one shown alone.
     const struct {
         const char* what;
-        bool buttonsShown;
+        bool okShown;
+        bool continueShown;
         Act act;
         int result;
     } rows[] = {
-        {"OK", false, [](QWidget* w) { ModalAnswerer::clickChild(w, "OKButton"); }, 1},
-        {"Continue", false, [](QWidget* w) { ModalAnswerer::clickChild(w, "ContinueButton"); }, 2},
-        {"title bar", false, [](QWidget* w) { w->close(); }, 2},
-        {"Enter, buttons shown", true, press(Qt::Key_Return), 1},
-        {"Escape, buttons shown", true, press(Qt::Key_Escape), 2},
+        {"OK", true, false, [](QWidget* w) { ModalAnswerer::clickChild(w, "OKButton"); }, 1},
+        {"Continue", false, true, [](QWidget* w) { ModalAnswerer::clickChild(w, "ContinueButton"); }, 2},
+        {"title bar", false, false, [](QWidget* w) { w->close(); }, 2},
+        {"Enter, buttons shown", true, true, press(Qt::Key_Return), 1},
+        {"Escape, buttons shown", true, true, press(Qt::Key_Escape), 2},
     };
     for (const auto& row : rows) {
-        form.OKButton()->setVisible(row.buttonsShown);
-        form.ContinueButton()->setVisible(row.buttonsShown);
+        form.OKButton()->setVisible(row.okShown);
+        form.ContinueButton()->setVisible(row.continueShown);
         ModalAnswerer answerer;
         answerer.expect("WarningForm", [&](QWidget* w) {
             const QPoint offset = w->frameGeometry().center() - w->screen()->availableGeometry().center();
