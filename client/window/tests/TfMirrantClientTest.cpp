@@ -708,6 +708,7 @@ TEST_F(TfMirrantClientTest, HelpOpensTheLibrarysHelpFileWhenItExists)
     client::DefineComHelpFile(help);
     {
         client::TfMirrantClient window;
+        window.show();
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &f1);
         ModalAnswerer::clickChild(&window, QStringLiteral("btnAjuda"));
@@ -715,6 +716,7 @@ TEST_F(TfMirrantClientTest, HelpOpensTheLibrarysHelpFileWhenItExists)
     client::DefineComHelpFile((folder_ / "ausente.hlp").string());
     {
         client::TfMirrantClient window;
+        window.show();
         ModalAnswerer::clickChild(&window, QStringLiteral("btnAjuda"));
     }
     platform::setShell(nullptr);
