@@ -28,9 +28,7 @@ public:
 
     // The next modal window must be named `window`; `action` answers it.
     void expect(const QString& window, Action action);
-    // The next modal window must be named `window`; its child `button` is clicked.
-    // A child that is not itself a button has its first descendant button clicked
-    // (a round caption button is clicked through its inner button).
+    // The next modal window must be named `window`; its child `button` is clicked (see clickChild).
     void click(const QString& window, const QString& button);
     // Answers every modal window named `window` that appears, for the whole test.
     void always(const QString& window, Action action);
@@ -41,6 +39,11 @@ public:
     const QStringList& texts() const { return texts_; }
     int pending() const { return static_cast<int>(queue_.size()); }
 
+    // Clicks the child `name` of `window` as a user would, with the mouse at its centre. A child
+    // that is not itself a button has its first descendant button clicked (a round caption
+    // button is clicked on its round face). A button the user could not click (hidden, disabled,
+    // behind a modal window, reaching outside its window, covered at its centre) or that takes
+    // the click without clicking fails the test, naming the window, the button and the reason.
     static void clickChild(QWidget* window, const QString& name);
 
 protected:

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "ScopedVariable.h"
 #include "TestWait.h"
+#include "foundation/qorButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -98,6 +100,149 @@ TEST(ModalAnswerer, AWindowStillRunningItsAnswerIsNotAskedAgain)
     answerer.click("dlgInner", "btnSim");
     EXPECT_EQ(dialog.exec(), 6);
     EXPECT_EQ(answerer.seen(), (QStringList{"dlgTest", "dlgInner"}));
+}
+
+namespace {
+// A window with a button a user can press, alone, in a group box and in a scroll area, and a
+// round caption button, pressed through its round face: each case takes one away from the user's reach.
+struct Reachable : QDialog {
+    Reachable()
+    {
+        setObjectName("dlgAlcance");
+        resize(300, 260);
+        plain = new QPushButton("Sim", this);
+        plain->setObjectName("btnSim");
+        plain->setGeometry(10, 10, 100, 30);
+        box = new QGroupBox(" Caixa ", this);
+        box->setObjectName("grbCaixa");
+        box->setGeometry(10, 50, 140, 70);
+        boxed = new QPushButton("Na caixa", box);
+        boxed->setObjectName("btnCaixa");
+        boxed->setGeometry(10, 25, 100, 30);
+        scroll = new QScrollArea(this);
+        scroll->setObjectName("scrRolagem");
+        scroll->setGeometry(160, 10, 130, 110);
+        auto* content = new QWidget;
+        content->resize(110, 300);
+        scrolled = new QPushButton("Rolado", content);
+        scrolled->setObjectName("btnRolado");
+        scrolled->setGeometry(5, 5, 90, 30);
+        scroll->setWidget(content);
+        round = new foundation::TqorButton(this);
+        round->setObjectName("btnRedondo");
+        round->SetText("Redondo");
+        round->move(10, 150);
+        round->SetOnClick([this](QObject*) { clicked << round->objectName(); });
+        // Wider than its box and caption: the empty rest of it takes no click.
+        wide = new QCheckBox("Largo", this);
+        wide->setObjectName("chkLargo");
+        wide->setGeometry(10, 210, 280, 24);
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(plain), static_cast<QAbstractButton*>(boxed),
+                                        static_cast<QAbstractButton*>(scrolled), static_cast<QAbstractButton*>(wide)})
+            connect(button, &QAbstractButton::clicked, this, [this, button] { clicked << button->objectName(); });
+    }
+    QPushButton* plain;
+    QGroupBox* box;
+    QPushButton* boxed;
+    QScrollArea* scroll;
+    QPushButton* scrolled;
+    foundation::TqorButton* round;
+    QCheckBox* wide;
+    QStringList clicked;
+};
+
+// The failures clickChild reports while it tries to press `button` of `window`.
+QStringList clickFailures(QWidget& window, const QString& button)
+{
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ModalAnswerer::clickChild(&window, button);
+    }
+    QStringList messages;
+    for (int i = 0; i < failures.size(); ++i)
+        messages << QString::fromStdString(failures.GetTestPartResult(i).message());
+    return messages;
+}
+} // namespace
+
+// A button is pressed as a user presses it, with the mouse at its centre; one the user could not
+// reach fails the test naming the window, the button and what stood in the way.
+TEST(ModalAnswerer, PressesOnlyWhatAUserCouldPress)
+{
+    struct Case {
+        const char* fault;
+        const char* button;
+        std::function<void(Reachable&)> spoil;
+        const char* expected; // in the one failure; empty: the button is pressed
+    };
+    const Case cases[] = {
+        {"sound", "btnSim", [](Reachable&) {}, ""},
+        {"sound, in a group box", "btnCaixa", [](Reachable&) {}, ""},
+        {"sound, in a scroll area", "btnRolado", [](Reachable&) {}, ""},
+        {"sound, round caption button", "btnRedondo", [](Reachable&) {}, ""},
+        {"hidden", "btnSim", [](Reachable& w) { w.plain->hide(); }, "hidden"},
+        {"the window not shown", "btnSim", [](Reachable& w) { w.hide(); }, "its window is not shown"},
+        {"in a hidden group box", "btnCaixa", [](Reachable& w) { w.box->hide(); }, "hidden with grbCaixa"},
+        {"disabled", "btnSim", [](Reachable& w) { w.plain->setEnabled(false); }, "disabled"},
+        {"in a disabled group box", "btnCaixa", [](Reachable& w) { w.box->setEnabled(false); }, "disabled with grbCaixa"},
+        {"half outside the window", "btnSim", [](Reachable& w) { w.plain->move(-50, 10); }, "outside the window"},
+        {"below the window", "btnSim", [](Reachable& w) { w.plain->move(10, 280); }, "outside the window"},
+        {"covered by a sibling", "btnSim",
+         [](Reachable& w) {
+             auto* cover = new QLabel("capa", &w);
+             cover->setObjectName("lblCapa");
+             cover->setAutoFillBackground(true);
+             cover->setGeometry(0, 0, 150, 45);
+             cover->show();
+         },
+         "covered by lblCapa"},
+        {"scrolled out of sight", "btnRolado",
+         [](Reachable& w) { w.scrolled->move(5, 200); }, "covered by"},
+        {"round button hidden", "btnRedondo", [](Reachable& w) { w.round->hide(); }, "hidden"},
+        {"round button disabled", "btnRedondo", [](Reachable& w) { w.round->SetEnabled(false); }, "disabled"},
+        {"empty side of a check box", "chkLargo", [](Reachable&) {}, "did not click"},
+    };
+    for (const Case& c : cases) {
+        Reachable window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000)) << c.fault;
+        c.spoil(window);
+        const QStringList failures = clickFailures(window, c.button);
+        const bool pressed = window.clicked.contains(c.button);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(failures.isEmpty()) << c.fault << ": " << failures.join(" | ").toStdString();
+            EXPECT_TRUE(pressed) << c.fault;
+            continue;
+        }
+        EXPECT_FALSE(pressed) << c.fault;
+        EXPECT_EQ(failures.size(), 1) << c.fault << ": " << failures.join(" | ").toStdString();
+        if (failures.size() == 1) {
+            EXPECT_TRUE(failures[0].contains("dlgAlcance") && failures[0].contains(c.button)
+                        && failures[0].contains(c.expected))
+                << c.fault << ": " << failures[0].toStdString();
+        }
+    }
+}
+
+// A window under another modal window takes no mouse click, as for the user.
+TEST(ModalAnswerer, AWindowBehindAModalOneIsNotPressed)
+{
+    Reachable window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QDialog above;
+    above.setObjectName("dlgAcima");
+    above.setModal(true);
+    above.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&above, 5000));
+    const QStringList failures = clickFailures(window, "btnSim");
+    EXPECT_TRUE(window.clicked.isEmpty());
+    ASSERT_EQ(failures.size(), 1) << failures.join(" | ").toStdString();
+    EXPECT_TRUE(failures[0].contains("dlgAlcance") && failures[0].contains("btnSim")
+                && failures[0].contains("behind the modal window dlgAcima"))
+        << failures[0].toStdString();
 }
 
 namespace {
