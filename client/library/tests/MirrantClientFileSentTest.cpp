@@ -20,6 +20,7 @@
 #include "report/tests/FakePrinterBackend.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
@@ -45,6 +46,26 @@ const std::string Record =
     "[Usu\xE1rio]\r\n"
     "Identifica\xE7\xE3o Solicitante=123.456.789-09\r\n"
     "Nome Solicitante=Jo\xE3o da Silva\r\n";
+
+// Runs call, which must open no window: one that opens fails the test with its texts and is closed at
+// once, instead of waiting for an answer that nobody gives.
+template <typename Call>
+auto withoutWindows(Call call)
+{
+    testsupport::ModalAnswerer none;
+    return call();
+}
+
+// No message may open while answerer waits for the receipt's windows: one that does fails the test
+// with its text and is closed at once, instead of when the watchdog gives up on the preview.
+void refuseMessages(testsupport::ModalAnswerer& answerer)
+{
+    answerer.always(QStringLiteral("FormMensagem"), [](QWidget* message) {
+        const auto* text = message->findChild<QLabel*>(QStringLiteral("Message"));
+        ADD_FAILURE() << "unexpected message: " << (text ? text->text().toStdString() : std::string());
+        static_cast<QDialog*>(message)->reject();
+    });
+}
 
 class MirrantClientFileSentTest : public ::testing::Test {
 protected:
@@ -117,7 +138,7 @@ TEST_F(MirrantClientFileSentTest, APackageWithoutRecordIsNotSent)
 {
     const std::string pedido = package("PEDIDO.bvx", "");
     state().protocolData.put(1, Variant("antes"));
-    EXPECT_EQ(FileSent(pedido), MIRRANT_NOT_SENT);
+    EXPECT_EQ(withoutWindows([&] { return FileSent(pedido); }), MIRRANT_NOT_SENT);
     EXPECT_FALSE(state().fileHasProtocol);
     EXPECT_TRUE(state().fileSentAsked);
     EXPECT_EQ(state().protocolData.get(1).toText(), "antes");
@@ -128,7 +149,7 @@ TEST_F(MirrantClientFileSentTest, ASentPackageLoadsItsProtocolData)
     const std::string pedido = package("PEDIDO.bvx", Record);
     state().protocolData.put(9, Variant("nove"));
     state().protocolData.put(14, Variant("mensagem de outro formulário"));
-    EXPECT_EQ(FileSent(pedido), MIRRANT_ALREADY_SENT);
+    EXPECT_EQ(withoutWindows([&] { return FileSent(pedido); }), MIRRANT_ALREADY_SENT);
     EXPECT_TRUE(state().fileHasProtocol);
     EXPECT_TRUE(state().fileSentAsked);
     const char* const expected[] = {"PEDIDO.bvx", "127.0.0.2", "2026/000123", "05/03/1999 14:07:31",
@@ -173,13 +194,14 @@ TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
     const std::string sent = package("PEDIDO.bvx", Record);
 
     // The question was answered for another package: the receipt does not ask again.
-    EXPECT_EQ(FileSent(notSent), MIRRANT_NOT_SENT);
-    PrintComReceipt(sent);
+    EXPECT_EQ(withoutWindows([&] { return FileSent(notSent); }), MIRRANT_NOT_SENT);
+    withoutWindows([&] { PrintComReceipt(sent); });
     EXPECT_TRUE(state().protocolData.get(1).isEmpty());
 
     // Not asked yet: the receipt asks, loads the protocol data of the sent package and shows them.
     InitializeLibraryState(state());
     testsupport::ModalAnswerer answerer;
+    refuseMessages(answerer);
     client::testing::ClosePreview(answerer);
     PrintComReceipt(sent);
     EXPECT_TRUE(state().fileSentAsked);
@@ -210,6 +232,7 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
     const std::string sent = package("PEDIDO.bvx", Record);
     const std::string file = client::testing::ReceiptArtifact("PrintComReceipt");
     testsupport::ModalAnswerer answerer;
+    refuseMessages(answerer);
     QString caption;
     QSize size;
     bool hiddenWindow = false, exportOffered = true, minimizable = true;
@@ -238,13 +261,15 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
 TEST_F(MirrantClientFileSentTest, TheOpenTransferWindowShowsItsReceipt)
 {
     report::ResetReportDevice(std::make_unique<report::PdfPrinter>());
-    EXPECT_EQ(FileSent(package("PEDIDO.bvx", Record)), MIRRANT_ALREADY_SENT);
+    const std::string sent = package("PEDIDO.bvx", Record);
+    EXPECT_EQ(withoutWindows([&] { return FileSent(sent); }), MIRRANT_ALREADY_SENT);
     TfMirrantClient window;
     state().fMirrantClient = &window;
     auto* recibo = window.findChild<foundation::TqorButton*>("btnRecibo");
     recibo->SetEnabled(true);
     const std::string file = client::testing::ReceiptArtifact("PrintComReceipt-from-the-window");
     testsupport::ModalAnswerer answerer;
+    refuseMessages(answerer);
     QString statusWhileMade, statusWhileOpen;
     bool enabledWhileMade = true;
     report::TReportSystem& rptRecibo = window.Receipt().rptRecibo;
@@ -302,7 +327,7 @@ TEST_P(BrokenFormatCode, EndsTheReceiptWithItsMessage)
     system->add("Laser", "Laser driver", {"LPT1:"});
     report::ResetReportDevice(std::make_unique<report::testing::FakePrinterBackend>(system));
     const std::string sent = package("PEDIDO.bvx", Record);
-    ASSERT_EQ(FileSent(sent), MIRRANT_ALREADY_SENT);
+    ASSERT_EQ(withoutWindows([&] { return FileSent(sent); }), MIRRANT_ALREADY_SENT);
     state().protocolData.put(pdFormMessage, Variant(std::string("Envie os anexos ") + GetParam().code + "pelo correio"));
     EXPECT_EQ(testsupport::errorMessageOf([] { PrintComReceipt(""); }), GetParam().message);
     EXPECT_EQ(state().fMirrantClient, nullptr);
