@@ -20,6 +20,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +47,21 @@ client::TfMirrantClient* transferWindow()
         if (widget->objectName() == QLatin1String(Window) && widget->isVisible())
             return static_cast<client::TfMirrantClient*>(widget);
     return nullptr;
+}
+
+// What a check on the transfer window sees when none is open: said in place of the text it reads.
+const QString NoTransferWindow = QStringLiteral("(no transfer window open)");
+
+QString transferStatus()
+{
+    auto* window = transferWindow();
+    return window ? window->StatusText() : NoTransferWindow;
+}
+
+QString transferLabel(const char* name)
+{
+    auto* window = transferWindow();
+    return window ? window->findChild<QLabel*>(QString::fromLatin1(name))->text() : NoTransferWindow;
 }
 
 // Asks the open transfer window to close as soon as control returns to the event loop.
@@ -142,16 +158,33 @@ protected:
         return path.string();
     }
 
-    // The next message window: its text is kept and the button clicked.
+    // The next message window: its text is kept and the button clicked. A message without that
+    // button is not the one expected (an error instead of a question, say): it fails the test and
+    // is closed at once, so the send goes on to its end instead of waiting for the watchdog.
     void answer(const char* button = "btn_OK", std::function<void()> then = {})
     {
         answerer_.expect(QStringLiteral("FormMensagem"), [this, button, then](QWidget* window) {
             titles_.push_back(window->windowTitle().toStdString());
             if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
                 messages_.push_back(label->text().toStdString());
+            if (!window->findChild<QWidget*>(QString::fromLatin1(button))) {
+                ADD_FAILURE() << "expected a message to answer with " << button << ", saw: " << lastMessage();
+                static_cast<QDialog*>(window)->reject();
+                return;
+            }
             ModalAnswerer::clickChild(window, QString::fromLatin1(button));
             if (then)
                 then();
+        });
+    }
+    // For a send that shows no message: one that opens fails the test with its text and is closed at
+    // once, instead of when the watchdog gives up on the window expected.
+    void refuseMessages()
+    {
+        answerer_.always(QStringLiteral("FormMensagem"), [](QWidget* message) {
+            const auto* text = message->findChild<QLabel*>(QStringLiteral("Message"));
+            ADD_FAILURE() << "unexpected message: " << (text ? text->text().toStdString() : std::string());
+            static_cast<QDialog*>(message)->reject();
         });
     }
     // A message after which the window stays open: the test closes it.
@@ -224,7 +257,7 @@ TEST_P(SendConnectOutcomes, GiveTheirResultAndMessage)
     std::string statusLine;
     if (c.staysOpen) {
         answer("btn_OK", [&statusLine] {
-            statusLine = transferWindow()->StatusText().toStdString();
+            statusLine = transferStatus().toStdString();
             closeTransferWindowSoon();
         });
     } else {
@@ -298,9 +331,10 @@ TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheReceiptOpensAndTheWindowStays
         if (receiptReady || sinceClosed.elapsed() > 10000)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
+    refuseMessages();
     answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
         caption = preview->windowTitle();
-        statusInPreview = transferWindow()->StatusText();
+        statusInPreview = transferStatus();
         QTimer::singleShot(0, preview, [&, preview] {
             preview->close();
             previewClosed = true;
@@ -363,10 +397,11 @@ TEST_F(TfMirrantClientTest, AfterManySmallBlocksTheWindowShowsTheWholeFileMoved)
         if (previewClosed)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
+    refuseMessages();
     // The receipt opens once the send is done: the window shows its last values then.
     answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
-        bytes = transferWindow()->findChild<QLabel*>(QStringLiteral("lblBytesEnviados"))->text();
-        percent = transferWindow()->findChild<QLabel*>(QStringLiteral("lblPercentual"))->text();
+        bytes = transferLabel("lblBytesEnviados");
+        percent = transferLabel("lblPercentual");
         QTimer::singleShot(0, preview, [&, preview] {
             preview->close();
             previewClosed = true;
