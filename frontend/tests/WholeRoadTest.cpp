@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,35 @@ const std::array<std::string, 12> kFooter = {
     "Ministério da Ciência e Tecnologia", "Tirn - Agência Nacional de Fomento", "www.tirn.gov.br", "",
     "à Pesquisa e ao Desenvolvimento", "e-mail: atendimento@tirn.gov.br", "", "", "Telefone (61) 3210-4000", "",
     "", "Fax (61) 3210-4001"};
+
+// The send and the drive choice run to their end, answering their windows on the way, before they
+// return: a window they did not show by then never comes. The texts of those that came, for the
+// message of that check.
+std::string windowsSeen(const ModalAnswerer& answerer)
+{
+    return "the windows that came: " + answerer.texts().join(" | ").toStdString();
+}
+
+// Expects the next message window to offer `button` and answers it with that button. A message
+// without it is not the one expected (an error instead of a question, say): it fails the test with
+// its text and is closed at once, so the road goes on to its end instead of waiting for the
+// answerer's watchdog.
+void answerMessage(ModalAnswerer& answerer, const QString& button)
+{
+    answerer.expect(kMessageWindow, [button](QWidget* message) {
+        if (message->findChild<QWidget*>(button)) {
+            ModalAnswerer::clickChild(message, button);
+            return;
+        }
+        QStringList texts;
+        for (const QLabel* label : message->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        ADD_FAILURE() << "expected a message to answer with " << button.toStdString() << ", saw: "
+                      << texts.join(" | ").toStdString();
+        static_cast<QDialog*>(message)->reject();
+    });
+}
 
 fs::path builtFile(const std::string& name)
 {
@@ -149,20 +179,20 @@ protected:
         emit drives->activated(1);
         EXPECT_TRUE(send->isEnabled()) << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
         if (receipt.empty()) {
-            answerer.click(kMessageWindow, "btn_No");
+            answerMessage(answerer, "btn_No");
         } else {
-            answerer.click(kMessageWindow, "btn_Yes");
+            answerMessage(answerer, "btn_Yes");
             client::testing::PrintFromPreview(answerer, receipt);
         }
         ModalAnswerer::clickChild(&window, "btnEnviar");
-        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+        EXPECT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
         EXPECT_EQ(window.focusWidget(), drives) << "after the send the next key would go to "
                                                 << (window.focusWidget() ? window.focusWidget()->objectName().toStdString() : "nothing");
 
-        answerer.click(kMessageWindow, "btn_No");
+        answerMessage(answerer, "btn_No");
         drives->setCurrentIndex(1);
         emit drives->activated(1);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }));
+        EXPECT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
         EXPECT_FALSE(send->isEnabled());
         EXPECT_TRUE(fs::is_empty(workFolder_));
         return answerer.texts();
@@ -282,7 +312,7 @@ protected:
     // preview, which is closed afterwards.
     void viewReceipt(QComboBox& drives, ModalAnswerer& answerer, const std::function<void(QWidget*)>& inPreview)
     {
-        answerer.click(kMessageWindow, "btn_Yes");
+        answerMessage(answerer, "btn_Yes");
         answerer.expect(client::testing::ReceiptPreviewWindow(), [inPreview](QWidget* preview) {
             // The windows the preview opens are modal too: they are answered once this has returned.
             QTimer::singleShot(0, preview, [preview, inPreview] {
@@ -292,7 +322,7 @@ protected:
         });
         drives.setCurrentIndex(1);
         emit drives.activated(1);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+        EXPECT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
     }
 
     // The print window: its printer label, then two copies and Ok; `beforeOk` acts first.
@@ -343,9 +373,10 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
     ModalAnswerer answerer(std::chrono::seconds(60));
     drives->setCurrentIndex(1);
     emit drives->activated(1);
-    answerer.click(kMessageWindow, "btn_No");
+    answerMessage(answerer, "btn_No");
     ModalAnswerer::clickChild(&window, "btnEnviar");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(60)));
+    ASSERT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
+    ASSERT_TRUE(fs::exists(diskette_ / "FORM.bvx")) << "the form did not come back sent; " << windowsSeen(answerer);
 
     fs::create_directories(root_ / "recibos");
     const std::string saved = (root_ / "recibos" / "Recibo.pdf").string();
@@ -479,9 +510,9 @@ protected:
         EXPECT_TRUE(window.findChild<QWidget*>("btnEnviar")->isEnabled())
             << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
         for (const QString& button : buttons)
-            answerer.click(kMessageWindow, button);
+            answerMessage(answerer, button);
         ModalAnswerer::clickChild(&window, "btnEnviar");
-        EXPECT_TRUE(testsupport::waitUntil([&] { return answerer.pending() == 0; }, std::chrono::seconds(120)));
+        EXPECT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
         // The message itself: its window's first text (the button captions follow).
         std::vector<std::string> messages;
         for (const QString& text : answerer.texts())
