@@ -86,6 +86,12 @@ void cancelOnceEnabled(QWidget* window)
         ModalAnswerer::clickChild(window, QStringLiteral("btnCancelar"));
 }
 
+void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file)
 {
     const std::string text = testsupport::readFile(file);
@@ -452,10 +458,7 @@ std::string oneColourBitmap(int width, int height, std::uint8_t red, std::uint8_
 {
     const int row = (width * 3 + 3) / 4 * 4;
     const int size = 54 + row * height;
-    auto le = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
+    const auto le = appendLittleEndian;
     std::string bmp = "BM";
     le(bmp, size, 4);
     le(bmp, 0, 4);
@@ -769,6 +772,113 @@ TEST_F(TfMirrantClientTest, AnInvalidHeaderStopsBeforeConnecting)
     EXPECT_TRUE(messages_.empty());
     EXPECT_TRUE(server.callNames().empty());
 }
+
+// One entry of a package written out by hand: its name, the size and byte sum of its data, its
+// method (0 stored, 4 LH5) and its data as coded.
+struct HandEntry {
+    std::string name;
+    std::uint32_t size;
+    std::uint32_t checksum;
+    std::uint8_t method;
+    std::string coded;
+};
+
+HandEntry storedEntry(const std::string& name, const std::string& data)
+{
+    std::uint32_t sum = 0;
+    for (const char c : data)
+        sum += static_cast<std::uint8_t>(c);
+    return {name, static_cast<std::uint32_t>(data.size()), sum, 0, data};
+}
+
+// The package file's bytes: the archive header, then each entry's record, name and coded data.
+std::string handPackage(const std::vector<HandEntry>& entries)
+{
+    std::uint32_t total = 0;
+    for (const HandEntry& entry : entries)
+        total += entry.size;
+    std::string bytes = "ARCH\x1A" "LH5";
+    appendLittleEndian(bytes, total, 4);
+    appendLittleEndian(bytes, 1, 1);          // the one archive type
+    appendLittleEndian(bytes, 0, 4);          // reserved
+    appendLittleEndian(bytes, 0, 4);          // not locked
+    for (const HandEntry& entry : entries) {
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(entry.name.size()), 2);
+        appendLittleEndian(bytes, 0x5A654000, 4); // 5 March 2025, 08:00:00
+        appendLittleEndian(bytes, 0x20, 2);       // archive attribute
+        appendLittleEndian(bytes, entry.size, 4);
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(entry.coded.size()), 4);
+        appendLittleEndian(bytes, entry.method, 1);
+        appendLittleEndian(bytes, entry.checksum, 4);
+        appendLittleEndian(bytes, 0, 4);          // not locked
+        bytes += entry.name + entry.coded;
+    }
+    return bytes;
+}
+
+// LH5 streams, bit fields most significant bit first. One block of one code (16 bits, 1), whose
+// tables each hold a single symbol with a zero-bit code: code-length classes (5 bits, 0; the
+// symbol, 5 bits, 0), characters (9 bits, 0; 'A', 9 bits), distances (4 bits, 0; 0, 4 bits). It
+// decodes to "A", whose byte sum is 65.
+const std::string Lh5LetterA("\x00\x01\x00\x00\x04\x10\x00", 7);
+// The block, then 20 code-length classes announced where there are 19.
+const std::string Lh5BadTable("\x00\x01\xA0", 3);
+// A block of 65535 codes, then the stream ends before its first table: read on as zero bits, it
+// would give thirteen zero bytes, which match a byte sum of 0.
+const std::string Lh5CutShort("\xFF\xFF", 2);
+
+const char* const HeaderNotExtracted = "Erro ao extrair o arquivo de header durante validação do arquivo a ser "
+                                       "enviado. Esta operação será cancelada..";
+
+struct CorruptPackage {
+    const char* name;
+    HandEntry coded; // beside the form file "PEDIDO.TXT", stored
+    std::uint8_t result;
+    const char* message; // empty when none is shown
+};
+
+void PrintTo(const CorruptPackage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CorruptPackages : public TfMirrantClientTest, public ::testing::WithParamInterface<CorruptPackage> {};
+
+// Damaged coded data in a package stop the send with the extraction's result and message, before
+// any server is asked, and leave the package as it was. The same package with a sound stream gets
+// as far as the header's check.
+TEST_P(CorruptPackages, StopTheSendBeforeAnyServerIsAsked)
+{
+    const CorruptPackage& c = GetParam();
+    ReceptionServer& server = fixedServer();
+    const std::string bytes = handPackage({storedEntry("PEDIDO.TXT", "FETIRN2\r\n"), c.coded});
+    const std::string pedido = folder_.write("abc.bvx", bytes).string();
+    const std::vector<std::string> shown = *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+    if (!shown.empty())
+        answer();
+    EXPECT_EQ(client::SendFile(pedido, true), c.result);
+    EXPECT_EQ(messages_, shown);
+    EXPECT_EQ(titles_, std::vector<std::string>(shown.size(), "Erro"));
+    EXPECT_EQ(transferWindow(), nullptr);
+    EXPECT_TRUE(server.callNames().empty());
+    EXPECT_EQ(testsupport::readFile(pedido), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lh5, CorruptPackages,
+    ::testing::Values(
+        // Its "A" is read as the header, and refused as one without a message.
+        CorruptPackage{"SoundStream", {"header.cfg", 1, 65, 4, Lh5LetterA}, MIRRANT_HEADER_INVALID, ""},
+        CorruptPackage{"BadTable", {"header.cfg", 13, 0, 4, Lh5BadTable}, MIRRANT_HEADER_EXTRACTION_FAILED,
+                       HeaderNotExtracted},
+        CorruptPackage{"CutShort", {"header.cfg", 13, 0, 4, Lh5CutShort}, MIRRANT_HEADER_EXTRACTION_FAILED,
+                       HeaderNotExtracted},
+        CorruptPackage{"WrongChecksum", {"header.cfg", 1, 66, 4, Lh5LetterA}, MIRRANT_HEADER_EXTRACTION_FAILED,
+                       HeaderNotExtracted},
+        CorruptPackage{"BadRecordTable", {"protocolo.rec", 13, 0, 4, Lh5BadTable}, MIRRANT_PROTOCOL_EXTRACTION_FAILED,
+                       "Erro ao extrair o arquivo de protocolo durante a verificação de reenvio do arquivo. Esta "
+                       "operação será cancelada."}),
+    [](const ::testing::TestParamInfo<CorruptPackage>& info) { return std::string(info.param.name); });
 
 // ---- receive -----------------------------------------------------------------------------------
 
