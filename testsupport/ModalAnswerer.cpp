@@ -124,6 +124,22 @@ QString pressAtCentre(QAbstractButton& button)
 
 } // namespace
 
+void ModalAnswerer::refuse(const QString& window)
+{
+    always(window, [](QWidget* modal) {
+        QStringList labels;
+        for (auto* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                labels << label->text();
+        ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString() << ": "
+                      << labels.join(" | ").toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+}
+
 void ModalAnswerer::clickChild(QWidget* window, const QString& name)
 {
     const std::string where = "window " + window->objectName().toStdString() + ": ";

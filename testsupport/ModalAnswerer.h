@@ -32,6 +32,9 @@ public:
     void click(const QString& window, const QString& button);
     // Answers every modal window named `window` that appears, for the whole test.
     void always(const QString& window, Action action);
+    // Every modal window named `window` that appears fails the test with its texts and is closed at
+    // once, so the test goes on to its end instead of waiting for the watchdog.
+    void refuse(const QString& window);
 
     // Object names of the modal windows answered so far, in order.
     const QStringList& seen() const { return seen_; }

@@ -56,17 +56,6 @@ auto withoutWindows(Call call)
     return call();
 }
 
-// No message may open while answerer waits for the receipt's windows: one that does fails the test
-// with its text and is closed at once, instead of when the watchdog gives up on the preview.
-void refuseMessages(testsupport::ModalAnswerer& answerer)
-{
-    answerer.always(QStringLiteral("FormMensagem"), [](QWidget* message) {
-        const auto* text = message->findChild<QLabel*>(QStringLiteral("Message"));
-        ADD_FAILURE() << "unexpected message: " << (text ? text->text().toStdString() : std::string());
-        static_cast<QDialog*>(message)->reject();
-    });
-}
-
 class MirrantClientFileSentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,7 +190,7 @@ TEST_F(MirrantClientFileSentTest, TheReceiptAsksOnlyOnceWhichPackageWasSent)
     // Not asked yet: the receipt asks, loads the protocol data of the sent package and shows them.
     InitializeLibraryState(state());
     testsupport::ModalAnswerer answerer;
-    refuseMessages(answerer);
+    answerer.refuse(QStringLiteral("FormMensagem"));
     client::testing::ClosePreview(answerer);
     PrintComReceipt(sent);
     EXPECT_TRUE(state().fileSentAsked);
@@ -232,7 +221,7 @@ TEST_F(MirrantClientFileSentTest, TheReceiptOfASentPackageIsPreviewedAndPrinted)
     const std::string sent = package("PEDIDO.bvx", Record);
     const std::string file = client::testing::ReceiptArtifact("PrintComReceipt");
     testsupport::ModalAnswerer answerer;
-    refuseMessages(answerer);
+    answerer.refuse(QStringLiteral("FormMensagem"));
     QString caption;
     QSize size;
     bool hiddenWindow = false, exportOffered = true, minimizable = true;
@@ -269,7 +258,7 @@ TEST_F(MirrantClientFileSentTest, TheOpenTransferWindowShowsItsReceipt)
     recibo->SetEnabled(true);
     const std::string file = client::testing::ReceiptArtifact("PrintComReceipt-from-the-window");
     testsupport::ModalAnswerer answerer;
-    refuseMessages(answerer);
+    answerer.refuse(QStringLiteral("FormMensagem"));
     QString statusWhileMade, statusWhileOpen;
     bool enabledWhileMade = true;
     report::TReportSystem& rptRecibo = window.Receipt().rptRecibo;

@@ -183,16 +183,6 @@ protected:
                 then();
         });
     }
-    // For a send that shows no message: one that opens fails the test with its text and is closed at
-    // once, instead of when the watchdog gives up on the window expected.
-    void refuseMessages()
-    {
-        answerer_.always(QStringLiteral("FormMensagem"), [](QWidget* message) {
-            const auto* text = message->findChild<QLabel*>(QStringLiteral("Message"));
-            ADD_FAILURE() << "unexpected message: " << (text ? text->text().toStdString() : std::string());
-            static_cast<QDialog*>(message)->reject();
-        });
-    }
     // A message after which the window stays open: the test closes it.
     void answerThenClose() { answer("btn_OK", closeTransferWindowSoon); }
 
@@ -337,7 +327,7 @@ TEST_F(TfMirrantClientTest, WithoutCloseWhenDoneTheReceiptOpensAndTheWindowStays
         if (receiptReady || sinceClosed.elapsed() > 10000)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
-    refuseMessages();
+    answerer_.refuse(QStringLiteral("FormMensagem"));
     answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
         caption = preview->windowTitle();
         statusInPreview = transferStatus();
@@ -403,7 +393,7 @@ TEST_F(TfMirrantClientTest, AfterManySmallBlocksTheWindowShowsTheWholeFileMoved)
         if (previewClosed)
             QTimer::singleShot(0, window, [window] { window->close(); });
     };
-    refuseMessages();
+    answerer_.refuse(QStringLiteral("FormMensagem"));
     // The receipt opens once the send is done: the window shows its last values then.
     answerer_.expect(client::testing::ReceiptPreviewWindow(), [&](QWidget* preview) {
         bytes = transferLabel("lblBytesEnviados");
