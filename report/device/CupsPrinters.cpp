@@ -262,7 +262,7 @@ PrinterCapabilities CupsPrinters::capabilities(const PrinterName& printer)
         if (size.windowsId() > 0 && size.windowsId() < DMPAPER_USER)
             caps.papers.push_back({size.name().toStdString(), size.windowsId()});
     if (info.supportsCustomPageSizes()) {
-        caps.papers.push_back({"Custom", DMPAPER_USER});
+        caps.papers.push_back({CustomPaperName, DMPAPER_USER});
         const QSizeF low = info.minimumPhysicalPageSize().size(QPageSize::Millimeter) * 10;
         const QSizeF high = info.maximumPhysicalPageSize().size(QPageSize::Millimeter) * 10;
         caps.extents = {static_cast<int>(low.width()), static_cast<int>(low.height()), static_cast<int>(high.width()),

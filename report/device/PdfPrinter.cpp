@@ -67,9 +67,10 @@ std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)
 PrinterCapabilities PdfPrinter::capabilities(const PrinterName&)
 {
     PrinterCapabilities caps;
-    caps.bins = {{"Automatically Select", DMBIN_AUTO}};
-    caps.papers = {{"Letter", 1},   {"Legal", 5}, {"Executive", 7}, {"A3", 8},
-                   {"A4", 9},       {"A5", 11},   {"B5 (JIS)", 13}, {"Custom", DMPAPER_USER}};
+    // Named as the program's Brazilian users know them from their desktop's print setup.
+    caps.bins = {{"Seleção automática", DMBIN_AUTO}};
+    caps.papers = {{"Carta", 1}, {"Ofício", 5}, {"Executivo", 7}, {"A3", 8},
+                   {"A4", 9},    {"A5", 11},    {"B5 (JIS)", 13}, {CustomPaperName, DMPAPER_USER}};
     // It makes no copies itself: the player plays every copy into the job's one file.
     caps.maxCopies = 1;
     caps.extents = {100, 100, 6000, 6000};

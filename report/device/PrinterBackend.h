@@ -32,6 +32,8 @@ constexpr std::int16_t DMPAPER_LETTER = 1;
 constexpr std::int16_t DMPAPER_A4 = 9;
 constexpr std::int16_t DMPAPER_USER = 256;
 constexpr std::int16_t DMBIN_AUTO = 7;
+// The paper list's line for a size of the user's own (DMPAPER_USER).
+constexpr const char* CustomPaperName = "Personalizado";
 
 // A printer's settings record (the platform's DEVMODE): only the fields the engine uses.
 // Paper sizes are in tenths of a millimetre; a paper width and length both set override the code.

@@ -189,3 +189,13 @@ TEST_F(PdfPrinterTest, RawPrinterDataIsDroppedAndTheStatusSaysSo)
               status.captions.end());
     EXPECT_NE(runTool("pdftotext", {QString::fromStdString(file), "-"}).find("Sem dados brutos"), std::string::npos);
 }
+
+// What its setup window offers, by the names the program's users read there and the numbers the
+// engine selects them by.
+TEST_F(PdfPrinterTest, OffersItsPapersAndSourceByTheirPortugueseNames)
+{
+    const PrinterCapabilities caps = PdfPrinter().capabilities({PdfPrinter::DeviceName, PdfPrinter::DeviceName, PdfPrinter::PortName});
+    EXPECT_EQ(caps.bins, (std::vector<NamedNumber>{{"Seleção automática", 7}}));
+    EXPECT_EQ(caps.papers, (std::vector<NamedNumber>{{"Carta", 1}, {"Ofício", 5}, {"Executivo", 7}, {"A3", 8}, {"A4", 9},
+                                                     {"A5", 11}, {"B5 (JIS)", 13}, {"Personalizado", 256}}));
+}
