@@ -127,17 +127,27 @@ QString pressAtCentre(QAbstractButton& button)
 void ModalAnswerer::refuse(const QString& window)
 {
     always(window, [](QWidget* modal) {
-        QStringList labels;
-        for (auto* label : modal->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                labels << label->text();
         ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString() << ": "
-                      << labels.join(" | ").toStdString();
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
+                      << labelTexts(*modal).join(" | ").toStdString();
+        dismiss(modal);
     });
+}
+
+QStringList ModalAnswerer::labelTexts(const QWidget& window)
+{
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+void ModalAnswerer::dismiss(QWidget* modal)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 void ModalAnswerer::clickChild(QWidget* window, const QString& name)
@@ -166,11 +176,7 @@ void ModalAnswerer::clickChild(QWidget* window, const QString& name)
 void ModalAnswerer::answer(QWidget* modal, const Action& action)
 {
     seen_ << modal->objectName();
-    QStringList labels;
-    for (auto* label : modal->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            labels << label->text();
-    texts_ << labels.join("\n");
+    texts_ << labelTexts(*modal).join("\n");
     const QPointer<QWidget> window(modal);
     action(modal);
     if (window && window->isVisible() && !stillAnswering(window)) {
@@ -222,16 +228,10 @@ void ModalAnswerer::poll()
     if (stillAnswering(modal) && currentSince_.elapsed() <= watchdog_.count())
         return;
     if (queue_.empty() || currentSince_.elapsed() > watchdog_.count()) {
-        QStringList labels;
-        for (auto* label : modal->findChildren<QLabel*>())
-            labels << label->text();
         ADD_FAILURE() << "unanswered modal window " << modal->objectName().toStdString()
                       << (queue_.empty() ? "" : " (expected " + queue_.front().window.toStdString() + ")")
-                      << ": " << labels.join(" | ").toStdString();
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
+                      << ": " << labelTexts(*modal).join(" | ").toStdString();
+        dismiss(modal);
         current_ = nullptr;
     }
 }

@@ -48,6 +48,8 @@ public:
     // behind a modal window, reaching outside its window, covered at its centre) or that takes
     // the click without clicking fails the test, naming the window, the button and the reason.
     static void clickChild(QWidget* window, const QString& name);
+    // The texts of the window's labels that show any, for a failure that says what it saw.
+    static QStringList labelTexts(const QWidget& window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +61,7 @@ private:
     };
     void poll();
     void answer(QWidget* modal, const Action& action);
+    static void dismiss(QWidget* modal);
     bool stillAnswering(const QWidget* modal) const;
 
     std::deque<Expectation> queue_;

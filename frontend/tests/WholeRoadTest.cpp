@@ -100,12 +100,8 @@ void answerMessage(ModalAnswerer& answerer, const QString& button)
             ModalAnswerer::clickChild(message, button);
             return;
         }
-        QStringList texts;
-        for (const QLabel* label : message->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                texts << label->text();
         ADD_FAILURE() << "expected a message to answer with " << button.toStdString() << ", saw: "
-                      << texts.join(" | ").toStdString();
+                      << ModalAnswerer::labelTexts(*message).join(" | ").toStdString();
         static_cast<QDialog*>(message)->reject();
     });
 }

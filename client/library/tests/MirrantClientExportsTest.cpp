@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -457,12 +456,8 @@ private:
             windowSince.start();
         if (windowSince.elapsed() < std::chrono::milliseconds(WindowBound).count())
             return;
-        QStringList shown;
-        for (auto* label : window->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                shown << label->text();
         ADD_FAILURE() << "the transfer window was still open after " << WindowBound.count()
-                      << " s, showing: " << shown.join(" | ").toStdString();
+                      << " s, showing: " << testsupport::ModalAnswerer::labelTexts(*window).join(" | ").toStdString();
         auto* cancel = window->findChild<QWidget*>(QStringLiteral("btnCancelar"));
         auto* press = cancel ? cancel->findChild<QAbstractButton*>() : nullptr;
         if (press && press->isVisible() && press->isEnabled())
