@@ -10,12 +10,13 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Formatting.h ${CMAKE_CURRENT_LIST_DIR}/Formatting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Host.h ${CMAKE_CURRENT_LIST_DIR}/Host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFile.h ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalePaper.h ${CMAKE_CURRENT_LIST_DIR}/LocalePaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Registry.h ${CMAKE_CURRENT_LIST_DIR}/Registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Shell.h ${CMAKE_CURRENT_LIST_DIR}/Shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.h ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Variant.h ${CMAKE_CURRENT_LIST_DIR}/Variant.cpp)
 
-foreach(test Cp1252 Drives ExceptionHook Files Formatting IniFile Registry SystemInfo Variant)
+foreach(test Cp1252 Drives ExceptionHook Files Formatting IniFile LocalePaper Registry SystemInfo Variant)
   string(TOLOWER ${test} name)
   tirn_test(NAME platform_${name}_test LABEL unit SOURCES tests/${test}Test.cpp LIBS platform)
 endforeach()

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libjpeg62-turbo-dev libcups2-dev
   fontconfig fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
-  xvfb xauth x11-utils openbox poppler-utils util-linux cups-daemon
+  xvfb xauth x11-utils openbox poppler-utils util-linux cups-daemon locales
   lhasa liblhasa-dev python3 python3-pyftpdlib libgif-dev unrtf
   libreoffice-writer-nogui tidy chromium
   dosfstools fusefat gzip imagemagick
