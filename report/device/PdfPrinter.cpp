@@ -1,8 +1,10 @@
 // The PDF printer: fixed capabilities, pages without unprintable strips, the file saved where the user says.
 #include "PdfPrinter.h"
 
+#include "MediaSources.h"
 #include "PageSetup.h"
 #include "PdfPrintJob.h"
+#include "StandardPapers.h"
 #include "report/engine/ReportDefs.h"
 #include "report/engine/ReportTempFile.h"
 
@@ -67,13 +69,11 @@ std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)
 PrinterCapabilities PdfPrinter::capabilities(const PrinterName&)
 {
     PrinterCapabilities caps;
-    // Named as the program's Brazilian users know them from their desktop's print setup.
-    caps.bins = {{"Seleção automática", DMBIN_AUTO}};
-    caps.papers = {{"Carta", 1}, {"Ofício", 5}, {"Executivo", 7}, {"A3", 8},
-                   {"A4", 9},    {"A5", 11},    {"B5 (JIS)", 13}, {CustomPaperName, DMPAPER_USER}};
+    caps.bins = {{StandardMediaSourceName(AutoMediaSource), DMBIN_AUTO}};
+    caps.papers = StandardPapers();
     // It makes no copies itself: the player plays every copy into the job's one file.
     caps.maxCopies = 1;
-    caps.extents = {100, 100, 6000, 6000};
+    caps.extents = StandardPaperExtents;
     caps.savesToFile = true;
     return caps;
 }
