@@ -14,3 +14,5 @@ foreach(target fuzz_memo_stream fuzz_html_template)
     target_compile_definitions(${target} PRIVATE TIRN_FONTCONFIG_FILE="${CMAKE_BINARY_DIR}/fonts.conf")
   endif()
 endforeach()
+tirn_fuzz(NAME fuzz_cups_strings SOURCES ${CMAKE_CURRENT_LIST_DIR}/CupsStringsFuzz.cpp LIBS report
+          CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/cups_strings)
