@@ -29,6 +29,42 @@ const char* const PassFilter = R"(#!/bin/sh
 if [ $# -ge 6 ]; then exec cat "$6"; else exec cat; fi
 )";
 
+std::string ppdOf(const TestDriver& driver)
+{
+    std::ostringstream ppd;
+    ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n*PCFileName: \"TIRNTEST.PPD\"\n*Manufacturer: \"Tirn\"\n"
+           "*Product: \"(Test Printer)\"\n*ModelName: \"Tirn Test Printer\"\n*ShortNickName: \"Tirn Test Printer\"\n"
+           "*NickName: \"Tirn Test Printer\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+           "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+           "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+           // The test's server has no filters of the system: the queue takes PDF as it comes.
+           "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n";
+    for (const char* option : {"PageSize", "PageRegion"}) {
+        ppd << "*OpenUI *" << option << ": PickOne\n*OrderDependency: 10 AnySetup *" << option << "\n*Default"
+            << option << ": " << driver.defaultPaper << "\n";
+        for (const DriverPaper& paper : driver.papers)
+            ppd << "*" << option << " " << paper.name << ": \"<</PageSize[" << paper.width << " " << paper.height
+                << "]>>setpagedevice\"\n";
+        ppd << "*CloseUI: *" << option << "\n";
+    }
+    ppd << "*DefaultImageableArea: " << driver.defaultPaper << "\n*DefaultPaperDimension: " << driver.defaultPaper
+        << "\n";
+    for (const DriverPaper& paper : driver.papers)
+        ppd << "*ImageableArea " << paper.name << ": \"0 0 " << paper.width << " " << paper.height
+            << "\"\n*PaperDimension " << paper.name << ": \"" << paper.width << " " << paper.height << "\"\n";
+    if (!driver.sources.empty()) {
+        ppd << "*OpenUI *InputSlot/Media Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
+               "*DefaultInputSlot: "
+            << driver.defaultSource << "\n";
+        for (const std::string& source : driver.sources)
+            ppd << "*InputSlot " << source << ": \"\"\n";
+        ppd << "*CloseUI: *InputSlot\n";
+    }
+    ppd << "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+    return ppd.str();
+}
+
 } // namespace
 
 bool PrivateCupsd::Installed()
@@ -39,7 +75,7 @@ bool PrivateCupsd::Installed()
 PrivateCupsd::PrivateCupsd(const CupsQueues& queues)
 {
     const QString root = QString::fromStdString(folder.path().string());
-    for (const char* sub : {"root", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
+    for (const char* sub : {"root/ppd", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
         QDir().mkpath(root + "/" + sub);
     QFile::link("/usr/lib/cups/daemon", root + "/bin/daemon");
     write("bin/backend/capture", CaptureBackend);
@@ -67,6 +103,9 @@ PrivateCupsd::PrivateCupsd(const CupsQueues& queues)
             + "\nState Idle\nAccepting Yes\n</" + section + ">\n";
     }
     write("root/printers.conf", QString::fromStdString(printers));
+    // cupsd takes a queue's driver from the PPD named after it.
+    for (const auto& [name, driver] : queues.drivers)
+        write(QString::fromStdString("root/ppd/" + name + ".ppd"), QString::fromStdString(ppdOf(driver)));
     daemon.start("cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
     started = daemon.waitForStarted(10000);
 }
@@ -131,10 +170,10 @@ bool PrivateCupsd::waitUntilServing(std::chrono::milliseconds deadline) const
     return started && waitUntil(answers, deadline);
 }
 
-std::vector<CapturedJob> PrivateCupsd::capturedJobs() const
+std::vector<CapturedJob> PrivateCupsd::capturedJobs(const std::string& queue) const
 {
     std::vector<CapturedJob> jobs;
-    for (const auto& entry : std::filesystem::directory_iterator(out())) {
+    for (const auto& entry : std::filesystem::directory_iterator(captureFolder(queue))) {
         if (entry.path().extension() != ".args")
             continue;
         CapturedJob job;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,30 @@ struct CapturedJob {
     const std::string& options() const { return arguments.at(4); }
 };
 
+// A paper of a test's driver: its PPD name ("A4") and its size in points.
+struct DriverPaper {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+// A driver (PPD) of a test's own for a queue: its papers and default paper, its paper sources
+// ("Tray1/Tray 1": the PPD's name and text), and PDF passed on to the backend unchanged.
+struct TestDriver {
+    std::vector<DriverPaper> papers;
+    std::string defaultPaper;
+    std::vector<std::string> sources;
+    std::string defaultSource;
+};
+
 // The queues of a private cupsd besides "capture", and the one the server names its default.
 struct CupsQueues {
     // Each captures into a folder of its own, so its device URI differs from every other's.
     std::vector<std::string> others;
     // Empty: the server has no default destination.
     std::string defaultQueue;
+    // The queues that have a driver; the others (and "capture" unless named) have none.
+    std::map<std::string, TestDriver> drivers;
 };
 
 // Started on construction, stopped by its id on destruction. Point a program at it with
@@ -59,8 +78,8 @@ public:
     std::string errorLog() const { return readFile(folder / "log" / "error_log"); }
     // Waits until cupsd answers a request about the queue; false when the deadline passed first.
     bool waitUntilServing(std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
-    // The jobs captured so far, whole (arguments and data written), in no particular order.
-    std::vector<CapturedJob> capturedJobs() const;
+    // The jobs a queue captured so far, whole (arguments and data written), in no particular order.
+    std::vector<CapturedJob> capturedJobs(const std::string& queue = "capture") const;
 
     TestFolder folder;
     QProcess daemon;

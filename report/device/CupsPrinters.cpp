@@ -1,16 +1,21 @@
 // CUPS queues: Qt knows the papers and margins, libcups the device URI, media sources and copy limit.
 #include "CupsPrinters.h"
 
+#include "CupsStrings.h"
+#include "MediaSources.h"
 #include "PageSetup.h"
 #include "PdfPrintJob.h"
+#include "StandardPapers.h"
 #include "report/engine/ReportDefs.h"
 #include "report/engine/ReportTempFile.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <cups/cups.h>
+#include <map>
 
 namespace report {
 
@@ -19,6 +24,8 @@ namespace {
 constexpr int UnknownMaxCopies = 9999;
 // Media sources other than automatic selection are numbered from the first user bin number.
 constexpr int FirstUserBin = 256;
+// A queue's texts are a few lines per option; anything much larger is not such a file.
+constexpr qint64 MaxQueueStrings = 1 << 20;
 
 // One queue's destination and, on demand, its supported values; freed together.
 class CupsDestination {
@@ -52,9 +59,56 @@ public:
         return info_ ? cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest_, info_, option) : nullptr;
     }
 
+    // The queue's own text for a value of an option, in the user's language where the queue has
+    // one; empty when it has none.
+    std::string text(const std::string& option, const std::string& value)
+    {
+        if (!texts_)
+            texts_ = queueTexts();
+        const auto found = texts_->find(option + "." + value);
+        return found == texts_->end() ? std::string() : found->second;
+    }
+
 private:
+    // The texts the queue's server publishes for it (the driver's names of its choices). libcups'
+    // own lookup never sees them: the server leaves their address out of what cupsCopyDestInfo
+    // asks for, so it is asked for here by name.
+    std::map<std::string, std::string> queueTexts() const
+    {
+        const std::string uri = option("printer-uri-supported");
+        if (uri.empty())
+            return {};
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "printer-strings-uri");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* attr = ippFindAttribute(response, "printer-strings-uri", IPP_TAG_URI);
+        const std::string stringsUri = attr && ippGetString(attr, 0, nullptr) ? ippGetString(attr, 0, nullptr) : "";
+        ippDelete(response);
+        return stringsUri.empty() ? std::map<std::string, std::string>() : ParseCupsStrings(fetch(stringsUri));
+    }
+
+    // The file at the address, from the server this process prints through: the address names the
+    // server as it calls itself, which a client on its local socket cannot always reach by that name.
+    static std::string fetch(const std::string& uri)
+    {
+        char scheme[32], user[256], host[256], resource[1024];
+        int port = 0;
+        if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                            sizeof host, &port, resource, sizeof resource)
+            < HTTP_URI_STATUS_OK)
+            return {};
+        QTemporaryFile file;
+        if (!file.open() || cupsGetFd(CUPS_HTTP_DEFAULT, resource, file.handle()) != HTTP_STATUS_OK
+            || file.size() > MaxQueueStrings || !file.seek(0))
+            return {};
+        return file.readAll().toStdString();
+    }
+
     cups_dest_t* dest_;
     cups_dinfo_t* info_ = nullptr;
+    std::optional<std::map<std::string, std::string>> texts_;
 };
 
 std::string portOf(const std::string& queue)
@@ -68,9 +122,10 @@ QPrinterInfo queueInfo(const std::string& queue)
     return QPrinterInfo::printerInfo(QString::fromStdString(queue));
 }
 
-std::vector<NamedNumber> mediaSources(CupsDestination& dest)
+// The queue's media sources by their keywords, each with its bin number.
+std::vector<NamedNumber> mediaSourceKeywords(CupsDestination& dest)
 {
-    std::vector<NamedNumber> bins;
+    std::vector<NamedNumber> sources;
     ipp_attribute_t* attr = dest.supported("media-source");
     const int count = attr ? ippGetCount(attr) : 0;
     for (int i = 0; i < count; ++i) {
@@ -78,9 +133,54 @@ std::vector<NamedNumber> mediaSources(CupsDestination& dest)
         if (!keyword)
             continue;
         const std::string name = keyword;
-        bins.push_back({name, name == "auto" ? DMBIN_AUTO : FirstUserBin + static_cast<int>(bins.size())});
+        sources.push_back(
+            {name, name == AutoMediaSource ? DMBIN_AUTO : FirstUserBin + static_cast<int>(sources.size())});
+    }
+    return sources;
+}
+
+// The bins as the user sees them: a standard source by its name on every printer, any other by the
+// queue's own text for it, else by its keyword.
+std::vector<NamedNumber> namedBins(CupsDestination& dest)
+{
+    std::vector<NamedNumber> bins = mediaSourceKeywords(dest);
+    for (NamedNumber& bin : bins) {
+        std::string name = StandardMediaSourceName(bin.name);
+        if (name.empty())
+            name = dest.text("media-source", bin.name);
+        if (!name.empty())
+            bin.name = std::move(name);
     }
     return bins;
+}
+
+// A queue without a driver lists no papers and prints whatever document it is sent.
+bool namesNoPapers(const QPrinterInfo& info)
+{
+    return !info.isNull() && info.supportedPageSizes().isEmpty();
+}
+
+// The queue's default paper; the system's paper on a queue that names none.
+void setPaper(TDevMode& dm, const QPrinterInfo& info)
+{
+    if (namesNoPapers(info)) {
+        dm.dmPaperSize = static_cast<std::int16_t>(SystemPaper());
+        return;
+    }
+    const QPageSize paper = info.defaultPageSize();
+    dm.dmPaperSize = static_cast<std::int16_t>(paper.windowsId());
+    if (paper.id() == QPageSize::Custom) {
+        const QSizeF mm = paper.size(QPageSize::Millimeter);
+        dm.dmPaperSize = DMPAPER_USER;
+        dm.dmPaperWidth = static_cast<std::int16_t>(mm.width() * 10);
+        dm.dmPaperLength = static_cast<std::int16_t>(mm.height() * 10);
+    }
+}
+
+std::string paperName(const QPageSize& size)
+{
+    const std::string standard = StandardPaperName(size.windowsId());
+    return standard.empty() ? size.name().toStdString() : standard;
 }
 
 int maxCopies(CupsDestination& dest)
@@ -181,7 +281,7 @@ void submit(const std::string& queue, const std::string& file, const std::string
 
 } // namespace
 
-std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& bins)
+std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& sources)
 {
     std::vector<CupsOption> options;
     options.emplace_back("copies", std::to_string(std::max<int>(settings.dmCopies, 1)));
@@ -199,9 +299,9 @@ std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vect
     }
     options.emplace_back("media", mediaOf(settings));
     if (settings.dmFields & DM_DEFAULTSOURCE) {
-        for (const NamedNumber& bin : bins)
-            if (bin.number == settings.dmDefaultSource)
-                options.emplace_back("media-source", bin.name);
+        for (const NamedNumber& source : sources)
+            if (source.number == settings.dmDefaultSource)
+                options.emplace_back("media-source", source.name);
     }
     return options;
 }
@@ -234,14 +334,7 @@ std::optional<TDevMode> CupsPrinters::settings(const PrinterName& printer)
     TDevMode dm;
     dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE
         | DM_COLLATE;
-    const QPageSize paper = info.defaultPageSize();
-    dm.dmPaperSize = static_cast<std::int16_t>(paper.windowsId());
-    if (paper.id() == QPageSize::Custom) {
-        const QSizeF mm = paper.size(QPageSize::Millimeter);
-        dm.dmPaperSize = DMPAPER_USER;
-        dm.dmPaperWidth = static_cast<std::int16_t>(mm.width() * 10);
-        dm.dmPaperLength = static_cast<std::int16_t>(mm.height() * 10);
-    }
+    setPaper(dm, info);
     if (info.supportedDuplexModes().size() > 1) {
         dm.dmFields |= DM_DUPLEX;
         const QPrinter::DuplexMode mode = info.defaultDuplexMode();
@@ -258,9 +351,13 @@ PrinterCapabilities CupsPrinters::capabilities(const PrinterName& printer)
     const QPrinterInfo info = queueInfo(printer.device);
     CupsDestination dest(printer.device);
     PrinterCapabilities caps;
+    if (namesNoPapers(info)) {
+        caps.papers = StandardPapers();
+        caps.extents = StandardPaperExtents;
+    }
     for (const QPageSize& size : info.supportedPageSizes())
         if (size.windowsId() > 0 && size.windowsId() < DMPAPER_USER)
-            caps.papers.push_back({size.name().toStdString(), size.windowsId()});
+            caps.papers.push_back({paperName(size), size.windowsId()});
     if (info.supportsCustomPageSizes()) {
         caps.papers.push_back({CustomPaperName, DMPAPER_USER});
         const QSizeF low = info.minimumPhysicalPageSize().size(QPageSize::Millimeter) * 10;
@@ -268,7 +365,7 @@ PrinterCapabilities CupsPrinters::capabilities(const PrinterName& printer)
         caps.extents = {static_cast<int>(low.width()), static_cast<int>(low.height()), static_cast<int>(high.width()),
                         static_cast<int>(high.height())};
     }
-    caps.bins = mediaSources(dest);
+    caps.bins = namedBins(dest);
     caps.maxCopies = maxCopies(dest);
     return caps;
 }
@@ -289,10 +386,10 @@ std::unique_ptr<PrintJob> CupsPrinters::startJob(const PrinterName& printer, con
     if (!job.outputFileName.empty())
         return std::make_unique<PdfPrintJob>(job.outputFileName, job.title, layout, PrintResolution);
     const TDevMode options = settings ? *settings : TDevMode{};
-    const std::vector<NamedNumber> bins = capabilities(printer).bins;
+    CupsDestination dest(printer.device);
     return std::make_unique<PdfPrintJob>(
         NewReportTempFile(".pdf"), job.title, layout, PrintResolution,
-        [queue = printer.device, title = job.title, list = CupsJobOptions(options, bins)](
+        [queue = printer.device, title = job.title, list = CupsJobOptions(options, mediaSourceKeywords(dest))](
             const std::string& file, const std::string& rawData) {
             submit(queue, file, title, list, rawData);
             return std::string();

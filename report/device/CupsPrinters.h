@@ -12,8 +12,8 @@ namespace report {
 using CupsOption = std::pair<std::string, std::string>;
 
 // The job options for a queue from the settings: copies, collation, sides, media and media source.
-// Bin names are the queue's media-source keywords.
-std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& bins);
+// `sources` are the queue's media-source keywords with their bin numbers.
+std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& sources);
 
 class CupsPrinters : public PrinterBackend {
 public:

@@ -17,6 +17,7 @@ foreach(row "engine;unit;report;ReportDefs;ReportFormat;RTFConverter"
             "engine;gui;report_fake;CanvasReport;ReportSystem"
             "documents;unit;report_fake;RtfFiler;HtmlFiler"
             "device;external;report;PdfPrinter;CupsPrinters"
+            "device;e2e;report;CupsQueuePapers"
             "documents;external;report_fake;FilerReadBack"
             "engine;external;report;ReportSystemPdf")
   list(POP_FRONT row folder label libs)
@@ -26,4 +27,6 @@ foreach(row "engine;unit;report;ReportDefs;ReportFormat;RTFConverter"
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/../${folder}/tests/${test}Test.cpp LIBS ${libs})
   endforeach()
 endforeach()
-target_link_libraries(report_cupsprinters_test PRIVATE tirn_privatecupsd)
+foreach(test report_cupsprinters_test report_cupsqueuepapers_test)
+  target_link_libraries(${test} PRIVATE tirn_privatecupsd)
+endforeach()

@@ -1,0 +1,136 @@
+// Tests of the papers and paper sources of CUPS queues with and without a driver, against a private cupsd.
+#include "report/device/CupsPrinters.h"
+#include "report/device/PdfPrinter.h"
+#include "report/device/PrintDevice.h"
+
+#include "PrivateCupsd.h"
+#include "PrivateLocales.h"
+#include "TestWait.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using testsupport::PrivateCupsd;
+
+namespace {
+
+// "capture" has no driver; "laser" has one with two papers, Letter its default, and three sources:
+// two standard ones and one of the driver's own.
+testsupport::CupsQueues Queues()
+{
+    testsupport::TestDriver laser;
+    laser.papers = {{"A4", 595, 842}, {"Letter", 612, 792}};
+    laser.defaultPaper = "Letter";
+    laser.sources = {"Auto/Automatic", "Tray1/Tray 1", "Letterhead/Gaveta do papel timbrado"};
+    laser.defaultSource = "Auto";
+    return {{"laser"}, "", {{"laser", laser}}};
+}
+
+class CupsQueuePapersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        locales = new testsupport::PrivateLocales({"pt_BR.UTF-8", "en_US.UTF-8"});
+        if (!PrivateCupsd::Installed())
+            return;
+        cupsd = new PrivateCupsd(Queues());
+        cupsd->pinClient();
+        cupsd->ready = cupsd->waitUntilServing();
+    }
+    static void TearDownTestSuite()
+    {
+        delete cupsd;
+        cupsd = nullptr;
+        delete locales;
+        locales = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(cupsd) << "cupsd is not installed (scripts/install-deps.sh installs it)";
+        ASSERT_TRUE(cupsd->ready) << cupsd->errorLog();
+        ASSERT_TRUE(locales->built) << locales->failure;
+        locales->pin("pt_BR.UTF-8");
+    }
+
+    // "name number" of each line, readable in a failure.
+    static std::vector<std::string> listed(const std::vector<NamedNumber>& list)
+    {
+        std::vector<std::string> out;
+        for (const NamedNumber& item : list)
+            out.push_back(item.name + " " + std::to_string(item.number));
+        return out;
+    }
+
+    static testsupport::PrivateLocales* locales;
+    static PrivateCupsd* cupsd;
+};
+
+testsupport::PrivateLocales* CupsQueuePapersTest::locales = nullptr;
+PrivateCupsd* CupsQueuePapersTest::cupsd = nullptr;
+
+} // namespace
+
+// A queue without a driver takes any document: it offers what the PDF printer offers, and starts
+// on the paper of the user's locale.
+TEST_F(CupsQueuePapersTest, AQueueWithoutADriverOffersTheStandardPapersAndStartsOnTheLocalesPaper)
+{
+    struct Row {
+        const char* locale;
+        int paper;
+    };
+    const Row rows[] = {{"pt_BR.UTF-8", DMPAPER_A4}, {"C", DMPAPER_A4}, {"en_US.UTF-8", DMPAPER_LETTER}};
+    const std::vector<std::string> standard = listed(PdfPrinter().capabilities({}).papers);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        locales->pin(row.locale);
+        TPrintDevice device(std::make_unique<CupsPrinters>());
+        ASSERT_TRUE(device.SelectPrinter("capture", true));
+        EXPECT_EQ(listed(device.GetPapers()), standard);
+        ASSERT_NE(device.GetDevMode(), nullptr);
+        EXPECT_EQ(device.GetDevMode()->dmPaperSize, row.paper);
+        EXPECT_TRUE(device.SetPaperSize(row.paper == DMPAPER_A4 ? DMPAPER_LETTER : DMPAPER_A4, 0, 0));
+    }
+}
+
+// Whatever the locale's paper, a driver's queue offers its own papers and starts on its own default.
+TEST_F(CupsQueuePapersTest, ADriversQueueKeepsItsPapersAndDefaultUnderTheirPortugueseNames)
+{
+    for (const char* locale : {"pt_BR.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        locales->pin(locale);
+        TPrintDevice device(std::make_unique<CupsPrinters>());
+        ASSERT_TRUE(device.SelectPrinter("laser", true));
+        EXPECT_EQ(listed(device.GetPapers()), (std::vector<std::string>{"A4 9", "Carta 1"}));
+        ASSERT_NE(device.GetDevMode(), nullptr);
+        EXPECT_EQ(device.GetDevMode()->dmPaperSize, DMPAPER_LETTER);
+    }
+}
+
+// The standard sources by their Portuguese names, the driver's own by its text; the job names the
+// chosen one by its keyword.
+TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheJobCarriesTheKeyword)
+{
+    TPrintDevice device(std::make_unique<CupsPrinters>());
+    ASSERT_TRUE(device.SelectPrinter("laser", true));
+    EXPECT_EQ(listed(device.GetBins()),
+              (std::vector<std::string>{"Seleção automática 7", "Bandeja 1 257", "Gaveta do papel timbrado 258"}));
+
+    for (const char* source : {"Bandeja 1", "Gaveta do papel timbrado"}) {
+        SCOPED_TRACE(source);
+        ASSERT_TRUE(device.SelectBin(source, true));
+        device.SetTitle(source);
+        device.BeginDoc();
+        device.NewPage(true);
+        device.EndDoc();
+    }
+    std::vector<testsupport::CapturedJob> jobs;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (jobs = cupsd->capturedJobs("laser")).size() == 2; }, std::chrono::seconds(30)))
+        << cupsd->errorLog();
+    for (const auto& [title, keyword] : {std::pair{"Bandeja 1", "tray-1"}, {"Gaveta do papel timbrado", "letterhead"}}) {
+        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.title() == title; });
+        ASSERT_NE(job, jobs.end()) << title;
+        EXPECT_NE((" " + job->options() + " ").find(std::string(" media-source=") + keyword + " "), std::string::npos)
+            << job->options();
+    }
+}
