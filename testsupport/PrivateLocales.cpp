@@ -1,4 +1,4 @@
-// localedef runs for every locale at once; each has a deadline.
+// Building a test's locales with localedef: all at once, each within a deadline.
 #include "PrivateLocales.h"
 
 #include <QByteArray>
@@ -11,8 +11,9 @@ PrivateLocales::PrivateLocales(const std::vector<std::string>& names)
 {
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const std::string& name : names) {
-        const std::string source = name.substr(0, name.find('.'));
-        const std::string charset = name.find('.') == std::string::npos ? "UTF-8" : name.substr(name.find('.') + 1);
+        const std::size_t dot = name.find('.');
+        const std::string source = name.substr(0, dot);
+        const std::string charset = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
         auto& run = runs.emplace_back(std::make_unique<QProcess>());
         run->setProcessChannelMode(QProcess::MergedChannels);
         run->start("localedef", {"-i", QString::fromStdString(source), "-f", QString::fromStdString(charset),
