@@ -366,6 +366,10 @@ PrinterCapabilities CupsPrinters::capabilities(const PrinterName& printer)
                         static_cast<int>(high.height())};
     }
     caps.bins = namedBins(dest);
+    // Nor does such a queue name sources: it offers the automatic selection, as the PDF printer does,
+    // and its jobs name no source.
+    if (caps.bins.empty() && namesNoPapers(info))
+        caps.bins = StandardSources();
     caps.maxCopies = maxCopies(dest);
     return caps;
 }

@@ -75,4 +75,9 @@ std::string StandardMediaSourceName(const std::string& keyword)
     return {};
 }
 
+std::vector<NamedNumber> StandardSources()
+{
+    return {{StandardMediaSourceName(AutoMediaSource), DMBIN_AUTO}};
+}
+
 } // namespace report

@@ -69,7 +69,7 @@ std::optional<TDevMode> PdfPrinter::settings(const PrinterName&)
 PrinterCapabilities PdfPrinter::capabilities(const PrinterName&)
 {
     PrinterCapabilities caps;
-    caps.bins = {{StandardMediaSourceName(AutoMediaSource), DMBIN_AUTO}};
+    caps.bins = StandardSources();
     caps.papers = StandardPapers();
     // It makes no copies itself: the player plays every copy into the job's one file.
     caps.maxCopies = 1;

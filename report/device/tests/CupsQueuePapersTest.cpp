@@ -70,8 +70,8 @@ PrivateCupsd* CupsQueuePapersTest::cupsd = nullptr;
 
 } // namespace
 
-// A queue without a driver takes any document: it offers what the PDF printer offers, and starts
-// on the paper of the user's locale.
+// A queue without a driver takes any document: it offers the papers and the source the PDF printer
+// offers, and starts on the paper of the user's locale.
 TEST_F(CupsQueuePapersTest, AQueueWithoutADriverOffersTheStandardPapersAndStartsOnTheLocalesPaper)
 {
     struct Row {
@@ -79,13 +79,15 @@ TEST_F(CupsQueuePapersTest, AQueueWithoutADriverOffersTheStandardPapersAndStarts
         int paper;
     };
     const Row rows[] = {{"pt_BR.UTF-8", DMPAPER_A4}, {"C", DMPAPER_A4}, {"en_US.UTF-8", DMPAPER_LETTER}};
-    const std::vector<std::string> standard = listed(PdfPrinter().capabilities({}).papers);
+    const PrinterCapabilities pdf = PdfPrinter().capabilities({});
+    const std::vector<std::string> standard = listed(pdf.papers);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
         locales->pin(row.locale);
         TPrintDevice device(std::make_unique<CupsPrinters>());
         ASSERT_TRUE(device.SelectPrinter("capture", true));
         EXPECT_EQ(listed(device.GetPapers()), standard);
+        EXPECT_EQ(listed(device.GetBins()), listed(pdf.bins));
         ASSERT_NE(device.GetDevMode(), nullptr);
         EXPECT_EQ(device.GetDevMode()->dmPaperSize, row.paper);
         EXPECT_TRUE(device.SetPaperSize(row.paper == DMPAPER_A4 ? DMPAPER_LETTER : DMPAPER_A4, 0, 0));
