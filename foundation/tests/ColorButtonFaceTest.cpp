@@ -214,9 +214,11 @@ TEST(ColorButtonFace, GameSidesEachInTheirShade)
         platform::GdiCanvas canvas(painter);
         DrawColorButtonFace(canvas, {0, 0, 30, 30}, bsGame, false, pressed, false, c);
         painter.end();
-        for (const Side& side : sides)
-            if (side.pressed == pressed)
+        for (const Side& side : sides) {
+            if (side.pressed == pressed) {
                 EXPECT_EQ(QColor(image.pixel(side.at)).name().toStdString(), QColor(side.expected).name().toStdString())
                     << side.name << (pressed ? ", pressed" : "");
+            }
+        }
     }
 }

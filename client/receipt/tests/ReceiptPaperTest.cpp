@@ -151,8 +151,9 @@ TEST(ReceiptPaperChild, PrintsTheRowsReceipts)
         printFromPreview(answerer, receipt.pickedPaper, shown);
         window.PrintReceipt(i > 0);
         EXPECT_EQ(answerer.pending(), 0) << answerer.seen().join(", ").toStdString();
-        if (receipt.pickedPaper)
+        if (receipt.pickedPaper) {
             EXPECT_EQ(shown, row.papersShown);
+        }
         std::vector<testsupport::CapturedJob> jobs;
         ASSERT_TRUE(testsupport::waitUntil([&] { return (jobs = jobsInOrder(cupsd, row.queues.defaultQueue)).size() > i; },
                                            std::chrono::seconds(30)))

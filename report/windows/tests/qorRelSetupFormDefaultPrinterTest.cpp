@@ -67,13 +67,13 @@ protected:
 // The server's default is the second queue: neither line 0 nor "PDF" is chosen.
 TEST_F(DefaultPrinterChild, TheSystemsDefaultQueue)
 {
-    expectChosenWith({{"recepcao"}, "recepcao"}, 1);
+    expectChosenWith({{"recepcao"}, "recepcao", {}}, 1);
 }
 
 // "PDF" is the program's own printer, not the system's default: the first line stands.
 TEST_F(DefaultPrinterChild, NoDefaultQueue)
 {
-    expectChosenWith({{"recepcao"}, ""}, 0);
+    expectChosenWith({{"recepcao"}, "", {}}, 0);
 }
 
 TEST_F(DefaultPrinterChild, NoQueueAtAll)
