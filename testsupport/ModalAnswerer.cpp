@@ -122,15 +122,39 @@ QString pressAtCentre(QAbstractButton& button)
     return QStringLiteral("pressed with the mouse at its centre, it did not click");
 }
 
+// The button a click on `child` presses: the child itself, or its first descendant button (the
+// round face of a round caption button).
+QAbstractButton* buttonOf(QWidget* child)
+{
+    auto* button = qobject_cast<QAbstractButton*>(child);
+    return button ? button : child->findChild<QAbstractButton*>();
+}
+
+// Presses the child `name` of `window` when a user could, as a user would; false when not.
+bool pressIfReachable(QWidget& window, const QString& name)
+{
+    auto* child = name.isEmpty() ? nullptr : window.findChild<QWidget*>(name);
+    QAbstractButton* button = child ? buttonOf(child) : nullptr;
+    return button && outOfReach(*button).isEmpty() && pressAtCentre(*button).isEmpty();
+}
+
 } // namespace
 
 void ModalAnswerer::refuse(const QString& window)
 {
-    always(window, [](QWidget* modal) {
-        ADD_FAILURE() << "unexpected modal window " << modal->objectName().toStdString() << ": "
-                      << labelTexts(*modal).join(" | ").toStdString();
-        dismiss(modal);
-    });
+    always(window,
+           [this](QWidget* modal) { turnAway(modal, "unexpected modal window " + modal->objectName().toStdString()); });
+}
+
+void ModalAnswerer::turnAway(QWidget* window, const std::string& why)
+{
+    fail(*window, why);
+    dismiss(window);
+}
+
+void ModalAnswerer::stopWith(const QString& window, const QString& button)
+{
+    stopButtons_.emplace_back(window, button);
 }
 
 QStringList ModalAnswerer::labelTexts(const QWidget& window)
@@ -158,9 +182,7 @@ void ModalAnswerer::clickChild(QWidget* window, const QString& name)
         ADD_FAILURE() << where << "has no child " << name.toStdString();
         return;
     }
-    auto* button = qobject_cast<QAbstractButton*>(child);
-    if (!button)
-        button = child->findChild<QAbstractButton*>();
+    QAbstractButton* button = buttonOf(child);
     if (!button) {
         ADD_FAILURE() << where << "child " << name.toStdString() << " is not a button";
         return;
@@ -179,21 +201,55 @@ void ModalAnswerer::answer(QWidget* modal, const Action& action)
     texts_ << labelTexts(*modal).join("\n");
     const QPointer<QWidget> window(modal);
     action(modal);
-    if (window && window->isVisible() && !stillAnswering(window)) {
-        answering_.push_back(window);
-        window->installEventFilter(this);
-    }
+    if (window && window->isVisible() && !holds(answering_, window))
+        watchUntilHidden(answering_, window);
 }
 
-bool ModalAnswerer::stillAnswering(const QWidget* modal) const
+void ModalAnswerer::fail(const QWidget& window, const std::string& why)
 {
-    return std::find(answering_.begin(), answering_.end(), modal) != answering_.end();
+    ADD_FAILURE() << why << ": " << labelTexts(window).join(" | ").toStdString();
+    offPlan_ = true;
+}
+
+void ModalAnswerer::end(QWidget* modal, const std::string& why)
+{
+    fail(*modal, why);
+    if (!holds(ending_, modal))
+        watchUntilHidden(ending_, modal);
+    currentSince_.start();
+    const auto stop = std::find_if(stopButtons_.begin(), stopButtons_.end(),
+                                   [modal](const auto& entry) { return entry.first == modal->objectName(); });
+    const QString button = stop == stopButtons_.end() ? QString() : stop->second;
+    // Outside the answerer's own timer, which must stay free to answer what the end brings up.
+    QTimer::singleShot(0, modal, [modal, button] {
+        if (!pressIfReachable(*modal, button))
+            dismiss(modal);
+    });
+}
+
+const ModalAnswerer::Expectation* ModalAnswerer::answeredAlways(const QWidget& modal) const
+{
+    const auto found = std::find_if(always_.begin(), always_.end(),
+                                    [&modal](const Expectation& e) { return e.window == modal.objectName(); });
+    return found == always_.end() ? nullptr : &*found;
+}
+
+void ModalAnswerer::watchUntilHidden(std::vector<QPointer<QWidget>>& windows, QWidget* modal)
+{
+    windows.push_back(modal);
+    modal->installEventFilter(this);
+}
+
+bool ModalAnswerer::holds(const std::vector<QPointer<QWidget>>& windows, const QWidget* modal)
+{
+    return std::find(windows.begin(), windows.end(), modal) != windows.end();
 }
 
 bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Hide) {
-        std::erase_if(answering_, [watched](const QPointer<QWidget>& w) { return w == watched || !w; });
+        for (auto* windows : {&answering_, &ending_})
+            std::erase_if(*windows, [watched](const QPointer<QWidget>& w) { return w == watched || !w; });
         watched->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
@@ -213,11 +269,21 @@ void ModalAnswerer::poll()
     // Answer only once the window's own event loop runs, so its result is kept.
     if (!modal->isVisible())
         return;
-    for (const auto& e : always_) {
-        if (e.window == modal->objectName()) {
-            answer(modal, e.action);
-            return;
-        }
+    const bool overdue = currentSince_.elapsed() > watchdog_.count();
+    const std::string window = modal->objectName().toStdString();
+    if (holds(ending_, modal)) {
+        if (overdue)
+            end(modal, "modal window " + window + " still open a watchdog's time after it was ended");
+        return;
+    }
+    if (const Expectation* always = answeredAlways(*modal)) {
+        if (offPlan_)
+            end(modal, "modal window " + window + " ended, the test having gone another way than planned");
+        else if (overdue)
+            end(modal, "modal window " + window + " open longer than the watchdog");
+        else
+            answer(modal, always->action);
+        return;
     }
     if (!queue_.empty() && queue_.front().window == modal->objectName()) {
         auto e = std::move(queue_.front());
@@ -225,15 +291,11 @@ void ModalAnswerer::poll()
         answer(modal, e.action);
         return;
     }
-    if (stillAnswering(modal) && currentSince_.elapsed() <= watchdog_.count())
+    if (holds(answering_, modal) && !overdue)
         return;
-    if (queue_.empty() || currentSince_.elapsed() > watchdog_.count()) {
-        ADD_FAILURE() << "unanswered modal window " << modal->objectName().toStdString()
-                      << (queue_.empty() ? "" : " (expected " + queue_.front().window.toStdString() + ")")
-                      << ": " << labelTexts(*modal).join(" | ").toStdString();
-        dismiss(modal);
-        current_ = nullptr;
-    }
+    if (queue_.empty() || overdue || offPlan_)
+        end(modal, "unanswered modal window " + window
+                       + (queue_.empty() ? "" : " (expected " + queue_.front().window.toStdString() + ")"));
 }
 
 } // namespace testsupport

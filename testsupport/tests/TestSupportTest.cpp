@@ -49,6 +49,52 @@ struct TwoButtonDialog : QDialog {
         connect(no, &QPushButton::clicked, this, [this] { done(7); });
     }
 };
+
+// The failures reported while `run` runs, recorded without failing this test.
+QStringList failuresDuring(const std::function<void()>& run)
+{
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        run();
+    }
+    QStringList messages;
+    for (int i = 0; i < failures.size(); ++i)
+        messages << QString::fromStdString(failures.GetTestPartResult(i).message());
+    return messages;
+}
+
+// This test's own deadline, far below the answerer's watchdog and ctest's: a window still up after
+// `ms` is done with `result`, which no check expects.
+void doneAfter(QDialog& dialog, int ms, int result)
+{
+    QTimer::singleShot(ms, &dialog, [&dialog, result] { dialog.done(result); });
+}
+
+// A window busy with something: closing it asks first ("dlgPergunta"), its Parar stops it (6).
+struct BusyDialog : QDialog {
+    BusyDialog()
+    {
+        setObjectName("dlgOcupado");
+        auto* layout = new QVBoxLayout(this);
+        stop = new QPushButton("Parar", this);
+        stop->setObjectName("btnParar");
+        layout->addWidget(stop);
+        connect(stop, &QPushButton::clicked, this, [this] { done(6); });
+    }
+    void reject() override
+    {
+        QDialog question;
+        question.setObjectName("dlgPergunta");
+        doneAfter(question, 2000, 98);
+        asked = true;
+        if (question.exec() == QDialog::Accepted)
+            QDialog::reject();
+    }
+    QPushButton* stop;
+    bool asked = false;
+};
 } // namespace
 
 TEST(ModalAnswerer, ClicksTheNamedButtonOfTheNamedWindow)
@@ -77,6 +123,85 @@ TEST(ModalAnswerer, WatchdogClosesAStuckModal)
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_GE(failures.size(), 1);
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("dlgTest"), std::string::npos);
+}
+
+// A window answered always that its answer leaves up past the watchdog fails the test and is ended:
+// stopped with the button named for it when a user could press that, else closed, which may ask a
+// question of its own that the answerer answers as any other.
+TEST(ModalAnswerer, AWindowAnsweredAlwaysIsEndedPastTheWatchdog)
+{
+    struct Case {
+        const char* name;
+        const char* stopButton; // empty: none named
+        bool stopEnabled;
+        int result;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"stopped", "btnParar", true, 6, false},
+        {"its stop button disabled, closed", "btnParar", false, QDialog::Rejected, true},
+        {"no stop button named, closed", "", true, QDialog::Rejected, true},
+    };
+    for (const Case& c : cases) {
+        BusyDialog busy;
+        busy.stop->setEnabled(c.stopEnabled);
+        doneAfter(busy, 3000, 99);
+        int result = -1;
+        const QStringList failures = failuresDuring([&] {
+            ModalAnswerer answerer(std::chrono::milliseconds(200));
+            answerer.always("dlgOcupado", [](QWidget*) {});
+            if (*c.stopButton)
+                answerer.stopWith("dlgOcupado", c.stopButton);
+            if (c.asked)
+                answerer.expect("dlgPergunta", [](QWidget* question) { static_cast<QDialog*>(question)->accept(); });
+            result = busy.exec();
+        });
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(busy.asked, c.asked) << c.name;
+        ASSERT_FALSE(failures.isEmpty()) << c.name;
+        EXPECT_TRUE(failures[0].contains("dlgOcupado") && failures[0].contains("longer than the watchdog"))
+            << c.name << ": " << failures.join(" | ").toStdString();
+    }
+}
+
+// Once a window came that the test did not plan for, the answerer waits for no window: one answered
+// always, or one that is up while another is expected, is ended at once rather than after the
+// watchdog.
+TEST(ModalAnswerer, OffItsPlanTheAnswererEndsTheNextWindowAtOnce)
+{
+    struct Start {
+        const char* name;
+        std::function<void(ModalAnswerer&)> plan;
+    };
+    const Start starts[] = {
+        {"a window nobody expected", [](ModalAnswerer&) {}},
+        {"a refused window", [](ModalAnswerer& a) { a.refuse("dlgTest"); }},
+        {"a window turned away",
+         [](ModalAnswerer& a) { a.expect("dlgTest", [&a](QWidget* w) { a.turnAway(w, "not this one"); }); }},
+    };
+    for (const Start& start : starts) {
+        for (const bool answeredAlways : {true, false}) {
+            int answers = 0;
+            int result = -1;
+            failuresDuring([&] {
+                ModalAnswerer answerer(std::chrono::seconds(60));
+                start.plan(answerer);
+                TwoButtonDialog().exec();
+                if (answeredAlways)
+                    answerer.always("dlgSeguinte", [&answers](QWidget*) { ++answers; });
+                else
+                    answerer.click("dlgDepois", "btnSim");
+                TwoButtonDialog next;
+                next.setObjectName("dlgSeguinte");
+                doneAfter(next, 3000, 99);
+                result = next.exec();
+            });
+            const std::string row =
+                std::string(start.name) + (answeredAlways ? ", then one answered always" : ", then one unexpected");
+            EXPECT_EQ(result, QDialog::Rejected) << row;
+            EXPECT_EQ(answers, 0) << row;
+        }
+    }
 }
 
 // A window whose answer goes on running (its OK prints, say, and a window of its own comes and
@@ -154,16 +279,7 @@ struct Reachable : QDialog {
 // The failures clickChild reports while it tries to press `button` of `window`.
 QStringList clickFailures(QWidget& window, const QString& button)
 {
-    testing::TestPartResultArray failures;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        ModalAnswerer::clickChild(&window, button);
-    }
-    QStringList messages;
-    for (int i = 0; i < failures.size(); ++i)
-        messages << QString::fromStdString(failures.GetTestPartResult(i).message());
-    return messages;
+    return failuresDuring([&] { ModalAnswerer::clickChild(&window, button); });
 }
 } // namespace
 
