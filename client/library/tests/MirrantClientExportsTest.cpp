@@ -7,9 +7,7 @@
 #include "ReceptionServer.h"
 #include "TestRun.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -357,7 +355,8 @@ public:
     void SetUp() override
     {
         LoadedLibraryTest::SetUp();
-        answerer.always(QStringLiteral("fMirrantClient"), [this](QWidget* window) { boundTransferWindow(window); });
+        answerer.always(QStringLiteral("fMirrantClient"), [](QWidget*) {});
+        answerer.stopWith(QStringLiteral("fMirrantClient"), QStringLiteral("btnCancelar"));
     }
     void TearDown() override
     {
@@ -450,25 +449,7 @@ private:
         }
     }
 
-    void boundTransferWindow(QWidget* window)
-    {
-        if (!windowSince.isValid())
-            windowSince.start();
-        if (windowSince.elapsed() < std::chrono::milliseconds(WindowBound).count())
-            return;
-        ADD_FAILURE() << "the transfer window was still open after " << WindowBound.count()
-                      << " s, showing: " << testsupport::ModalAnswerer::labelTexts(*window).join(" | ").toStdString();
-        auto* cancel = window->findChild<QWidget*>(QStringLiteral("btnCancelar"));
-        auto* press = cancel ? cancel->findChild<QAbstractButton*>() : nullptr;
-        if (press && press->isVisible() && press->isEnabled())
-            press->click();
-        else
-            window->close();
-        windowSince.start();
-    }
-
-    testsupport::ModalAnswerer answerer;
-    QElapsedTimer windowSince;
+    testsupport::ModalAnswerer answerer{WindowBound};
 };
 
 // Every export that gives a value back beyond its result code, after a call the stand-in lets

@@ -116,6 +116,7 @@ TEST_F(TfMirrantClientLayout, AtEveryStepOfASend)
         if (window->findChild<foundation::TqorButton*>(QStringLiteral("btnRecibo"))->Enabled())
             QTimer::singleShot(0, window, [window] { window->close(); });
     });
+    answerer.stopWith(QStringLiteral("fMirrantClient"), QStringLiteral("btnCancelar"));
     // The receipt's preview opens once the package is protocolled; the window waits behind it.
     answerer.always(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
         QTimer::singleShot(0, preview, [preview] { preview->close(); });

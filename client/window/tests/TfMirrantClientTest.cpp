@@ -113,6 +113,7 @@ protected:
             if (onTransferWindow_)
                 onTransferWindow_(window);
         });
+        answerer_.stopWith(QString::fromLatin1(Window), QStringLiteral("btnCancelar"));
     }
     void TearDown() override { client::InitializeLibraryState(libraryState()); }
 
@@ -174,8 +175,7 @@ protected:
             if (auto* label = window->findChild<QLabel*>(QStringLiteral("Message")))
                 messages_.push_back(label->text().toStdString());
             if (!window->findChild<QWidget*>(QString::fromLatin1(button))) {
-                ADD_FAILURE() << "expected a message to answer with " << button << ", saw: " << lastMessage();
-                static_cast<QDialog*>(window)->reject();
+                answerer_.turnAway(window, std::string("expected a message to answer with ") + button + ", saw");
                 return;
             }
             ModalAnswerer::clickChild(window, QString::fromLatin1(button));
