@@ -14,6 +14,7 @@
 #include "TestRun.h"
 #include "TestWait.h"
 #include "client/library/ShortString.h"
+#include "client/transport/WireFormat.h"
 #include "compression/QorCompress.h"
 #include "platform/Cp1252.h"
 #include "report/windows/tests/PrinterChoice.h"
@@ -47,6 +48,10 @@ namespace {
 const QString kMessageWindow = "FormMensagem";
 const std::string kProtocolNumber = "2026/004711-3";
 constexpr int kReceptionPort = 2001;
+// How long a modal window of the road may stay up unanswered: the transfer window while a small
+// form goes to a loopback server, the print window while it prints, take well under a second; the
+// rest is room for a slow, sanitized build.
+constexpr std::chrono::seconds kWindowBound{15};
 
 // Entries of a package, expanded into a folder of their own.
 std::map<std::string, std::string> entriesOf(const fs::path& package, const fs::path& folder)
@@ -89,21 +94,27 @@ std::string windowsSeen(const ModalAnswerer& answerer)
     return "the windows that came: " + answerer.texts().join(" | ").toStdString();
 }
 
-// Expects the next message window to offer `button` and answers it with that button. A message
-// without it is not the one expected (an error instead of a question, say): it fails the test with
-// its text and is closed at once, so the road goes on to its end instead of waiting for the
-// answerer's watchdog.
-void answerMessage(ModalAnswerer& answerer, const QString& button)
+// Expects the next message window to offer `button` (and, when given, to say `text`) and answers
+// it with that button. Another message is not the one expected (an error instead of a question,
+// say): it fails the test with its text and is closed at once, so the road goes on to its end
+// instead of waiting for the answerer's watchdog.
+void answerMessage(ModalAnswerer& answerer, const QString& button, const std::string& text = {})
 {
-    answerer.expect(kMessageWindow, [button](QWidget* message) {
-        if (message->findChild<QWidget*>(button)) {
+    answerer.expect(kMessageWindow, [&answerer, button, text](QWidget* message) {
+        const QString said = ModalAnswerer::labelTexts(*message).value(0);
+        if (message->findChild<QWidget*>(button) && (text.empty() || said.toStdString() == text)) {
             ModalAnswerer::clickChild(message, button);
             return;
         }
-        ADD_FAILURE() << "expected a message to answer with " << button.toStdString() << ", saw: "
-                      << ModalAnswerer::labelTexts(*message).join(" | ").toStdString();
-        static_cast<QDialog*>(message)->reject();
+        answerer.turnAway(message, "expected a message to answer with " + button.toStdString()
+                                       + (text.empty() ? "" : " saying \"" + text + "\"") + ", saw");
     });
+}
+
+// The library's transfer window, ended by the answerer mid-transfer, is stopped with its Cancelar.
+void stopTransfersWithCancel(ModalAnswerer& answerer)
+{
+    answerer.stopWith("fMirrantClient", "btnCancelar");
 }
 
 fs::path builtFile(const std::string& name)
@@ -170,7 +181,8 @@ protected:
         auto* send = window.findChild<QWidget*>("btnEnviar");
         EXPECT_EQ(drives->itemText(1), "A: ");
 
-        ModalAnswerer answerer(std::chrono::seconds(60));
+        ModalAnswerer answerer(kWindowBound);
+        stopTransfersWithCancel(answerer);
         drives->setCurrentIndex(1);
         emit drives->activated(1);
         EXPECT_TRUE(send->isEnabled()) << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
@@ -366,7 +378,8 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
     window.show();
     QCoreApplication::processEvents();
     auto* drives = window.findChild<QComboBox*>("cbxDrive");
-    ModalAnswerer answerer(std::chrono::seconds(60));
+    ModalAnswerer answerer(kWindowBound);
+    stopTransfersWithCancel(answerer);
     drives->setCurrentIndex(1);
     emit drives->activated(1);
     answerMessage(answerer, "btn_No");
@@ -491,8 +504,10 @@ protected:
     }
 
     // Opens the main window, chooses drive A and sends through the client with this server list
-    // file; answers the message windows that follow with these buttons and returns their messages.
-    std::vector<std::string> send(const std::string& receptionAddress, const fs::path& serverList, const QStringList& buttons)
+    // file; expects these messages to follow, each answered with OK. The road's windows may each
+    // stay up unanswered for `bound`, what its slowest step takes.
+    void send(const std::string& receptionAddress, const fs::path& serverList, const std::vector<std::string>& messages,
+              std::chrono::milliseconds bound = kWindowBound)
     {
         const MirrantClientDynamicInclude& client = clientFor(receptionAddress, serverList);
 
@@ -500,33 +515,32 @@ protected:
         window.show();
         QCoreApplication::processEvents();
         auto* drives = window.findChild<QComboBox*>("cbxDrive");
-        ModalAnswerer answerer(std::chrono::seconds(120));
+        ModalAnswerer answerer(bound);
+        stopTransfersWithCancel(answerer);
         drives->setCurrentIndex(1);
         emit drives->activated(1);
         EXPECT_TRUE(window.findChild<QWidget*>("btnEnviar")->isEnabled())
             << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
-        for (const QString& button : buttons)
-            answerMessage(answerer, button);
+        for (const std::string& message : messages)
+            answerMessage(answerer, "btn_OK", message);
         ModalAnswerer::clickChild(&window, "btnEnviar");
         EXPECT_EQ(answerer.pending(), 0) << windowsSeen(answerer);
-        // The message itself: its window's first text (the button captions follow).
-        std::vector<std::string> messages;
-        for (const QString& text : answerer.texts())
-            messages.push_back(text.section('\n', 0, 0).toStdString());
-        return messages;
     }
 
-    // A server that does `act` to itself once the first data packet reached it, and is slow
-    // enough (small packets, a pause before each reply) for that to be mid-transfer.
+    // A server that does `act` to itself once a second data packet reached it, and is slow enough
+    // (small packets, a pause before each reply) for that to be mid-transfer. A client that stopped
+    // after its first packet never gets it to act.
     std::string startServerThatActsMidTransfer(QProcess& server, const std::function<void()>& act)
     {
         const std::string address = startReceptionServer(server, root_ / "recebidos", {"--block-size", "256", "--delay", "20"});
-        QObject::connect(&server, &QProcess::readyReadStandardOutput, &server, [&server, act, acted = false]() mutable {
-            if (!acted && server.readAllStandardOutput().contains("SendDataPacket")) {
-                acted = true;
-                act();
-            }
-        });
+        QObject::connect(&server, &QProcess::readyReadStandardOutput, &server,
+                         [&server, act, log = QByteArray(), acted = false]() mutable {
+                             log += server.readAllStandardOutput();
+                             if (!acted && log.count("SendDataPacket") >= 2) {
+                                 acted = true;
+                                 act();
+                             }
+                         });
         return address;
     }
 
@@ -540,15 +554,20 @@ protected:
         EXPECT_EQ(testsupport::readFile(diskette / "FORM.TXT"), form_);
     }
 
-    // A sent package whose copy back failed: kept in the work folder, protocolled.
-    void expectTheSentPackageKept(const std::vector<std::string>& messages)
+    // What the applicant is told when the copy back of a sent package failed.
+    std::vector<std::string> packageKeptMessages() const
     {
-        const std::string kept = workFolder_ + "Enviados/FORM.bvx";
-        EXPECT_EQ(messages, (std::vector<std::string>{
-                                "Erro ao copiar o arquivo " + workFolder_ + "FORM.bvx",
-                                "Ocorreu um erro ao copiar o arquivo enviado para o disquete. O formulário enviado, com "
-                                "o seu protocolo, foi guardado em \"" + kept + "\"."}));
-        const auto entries = entriesOf(kept, root_ / "kept");
+        return {"Erro ao copiar o arquivo " + workFolder_ + "FORM.bvx",
+                "Ocorreu um erro ao copiar o arquivo enviado para o disquete. O formulário enviado, com o seu "
+                "protocolo, foi guardado em \"" + keptPackage() + "\"."};
+    }
+
+    std::string keptPackage() const { return workFolder_ + "Enviados/FORM.bvx"; }
+
+    // A sent package whose copy back failed: kept in the work folder, protocolled.
+    void expectTheSentPackageKept()
+    {
+        const auto entries = entriesOf(keptPackage(), root_ / "kept");
         EXPECT_EQ(entries.count("protocolo.rec"), 1u);
         EXPECT_EQ(entries.count("FORM.TXT") ? entries.at("FORM.TXT") : "", form_);
     }
@@ -578,8 +597,7 @@ TEST_F(FaultTableTest, ServerKilledMidTransfer)
     QProcess server;
     const std::string address = startServerThatActsMidTransfer(server, [&server] { server.kill(); });
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
-    EXPECT_EQ(send(address, missingServerList(), {"btn_OK", "btn_OK"}),
-              (std::vector<std::string>{kSendingFailed, kTransferFailed}));
+    send(address, missingServerList(), {kSendingFailed, kTransferFailed});
     EXPECT_EQ(server.state(), QProcess::NotRunning);
     expectTheFormAloneAsItWas(diskette_);
     EXPECT_TRUE(fs::is_empty(workFolder_));
@@ -587,13 +605,13 @@ TEST_F(FaultTableTest, ServerKilledMidTransfer)
 
 TEST_F(FaultTableTest, ServerStoppedMidTransferTimesOut)
 {
-    // The reply never comes: after the client's reply timeout (a minute) the send ends.
+    // The reply never comes: after the client's reply timeout (a minute) the send ends, the
+    // transfer window up all that time.
     QProcess server;
     const std::string address =
         startServerThatActsMidTransfer(server, [&server] { ::kill(static_cast<pid_t>(server.processId()), SIGSTOP); });
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
-    EXPECT_EQ(send(address, missingServerList(), {"btn_OK", "btn_OK"}),
-              (std::vector<std::string>{kSendingFailed, kTransferFailed}));
+    send(address, missingServerList(), {kSendingFailed, kTransferFailed}, client::wire::ReplyTimeout + kWindowBound);
     server.kill();
     server.waitForFinished(10000);
     expectTheFormAloneAsItWas(diskette_);
@@ -605,8 +623,7 @@ TEST_F(FaultTableTest, AllListedServersDown)
     // Nothing listens on these addresses: each refuses at once, is disabled, and the next is tried.
     const fs::path list = root_.write("ravlink-Tirn.cfg", serverListOf({"127.0.0.241", "127.0.0.242", "127.0.0.243"}));
     // The library tells why; the window adds nothing.
-    EXPECT_EQ(send("127.0.0.244", list, {"btn_OK"}),
-              std::vector<std::string>{"Ocorreu um erro no estabelecimento da conexão com o computador do Tirn."});
+    send("127.0.0.244", list, {"Ocorreu um erro no estabelecimento da conexão com o computador do Tirn."});
     expectTheFormAloneAsItWas(diskette_);
     EXPECT_TRUE(fs::is_empty(workFolder_));
 }
@@ -624,7 +641,8 @@ TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
             QProcess server;
             const std::string address = startReceptionServer(server, root_ / "recebidos");
             ASSERT_FALSE(address.empty()) << "the reception server did not start";
-            expectTheSentPackageKept(send(address, missingServerList(), {"btn_OK", "btn_OK"}));
+            send(address, missingServerList(), packageKeptMessages());
+            expectTheSentPackageKept();
             expectTheFormAloneAsItWas(full);
             server.kill();
             server.waitForFinished(10000);
@@ -639,7 +657,8 @@ TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
                 QProcess::execute("mount", {"-o", "remount,bind,ro", QString::fromStdString(bound.string())});
             });
             ASSERT_FALSE(address.empty()) << "the reception server did not start";
-            expectTheSentPackageKept(send(address, missingServerList(), {"btn_OK", "btn_OK"}));
+            send(address, missingServerList(), packageKeptMessages());
+            expectTheSentPackageKept();
             expectTheFormAloneAsItWas(bound);
             server.kill();
             server.waitForFinished(10000);
