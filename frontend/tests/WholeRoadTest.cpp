@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <array>
 #include <filesystem>
@@ -463,6 +464,8 @@ TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)
 {
     standins::ReceptionScript script;
     script.protocolFields[3] = kProtocolNumber;
+    // Packets small enough for the package to cross from one to the next several times.
+    script.blockSize = 100;
     std::unique_ptr<standins::ReceptionServer> server;
     std::string address;
     for (int host = 211; host < 221 && !server; ++host) {
@@ -479,6 +482,11 @@ TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)
     const auto received = server->receivedFiles();
     ASSERT_EQ(received.count("FORM.bvx"), 1u);
     const auto& bytes = received.at("FORM.bvx");
+    const auto blockSize = static_cast<std::size_t>(script.blockSize);
+    ASSERT_GT(bytes.size(), 3 * blockSize) << "the package fits in too few packets to cross from one to the next";
+    const auto packets = server->callNames();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(packets.begin(), packets.end(), "SendDataPacket")),
+              (bytes.size() + blockSize - 1) / blockSize);
     std::ofstream(root_ / "received.bvx", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto sent = entriesOf(diskette_ / "FORM.bvx", root_ / "sent");
