@@ -200,19 +200,22 @@ protected:
 
 TEST_F(TfMirrantClientTest, ASuccessfulSendRecordsTheServersProtocolInThePackage)
 {
+    // The package goes in several packets.
+    constexpr std::size_t block = 100;
     ReceptionScript script;
-    script.blockSize = 1000;
+    script.blockSize = block;
     script.protocolFields[3] = "2026/004711";
     ReceptionServer& server = fixedServer(script);
     const std::string pedido = package();
     const auto sent = bytesOf(pedido);
+    ASSERT_GT(sent.size(), 3 * block);
 
     EXPECT_EQ(client::SendFile(pedido, true), MIRRANT_OK);
 
     EXPECT_TRUE(messages_.empty()) << lastMessage();
     EXPECT_EQ(server.receivedFiles().at("abc.bvx"), sent);
     const auto names = server.callNames();
-    EXPECT_EQ(countOf(names, "SendDataPacket"), (sent.size() + 999) / 1000);
+    EXPECT_EQ(countOf(names, "SendDataPacket"), (sent.size() + block - 1) / block);
     EXPECT_EQ(countOf(names, "Protocolate"), 1u);
     const auto entries = package_steps::entriesOf(pedido);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "protocolo.rec"), entries.end());
