@@ -435,7 +435,11 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
         ASSERT_EQ(jobs.size(), 1u);
         EXPECT_EQ(jobs[0].title(), "Recibo");
         EXPECT_EQ(jobs[0].copies(), "2");
-        EXPECT_EQ(client::testing::ReadPdfInfo(jobs[0].data.string()).pages, 1);
+        // The queue has no driver: it takes the receipt on the A4 the receipt asks for.
+        EXPECT_NE((" " + jobs[0].options() + " ").find(" media=A4 "), std::string::npos) << jobs[0].options();
+        const client::testing::PdfInfo info = client::testing::ReadPdfInfo(jobs[0].data.string());
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_TRUE(info.pageSize.ends_with("(A4)")) << info.pageSize;
         const auto words = client::testing::PdfWords(jobs[0].data.string());
         EXPECT_NE(std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text == kProtocolNumber; }),
                   words.end());
