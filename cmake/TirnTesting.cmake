@@ -1,7 +1,7 @@
 # Test registration shared by every subsystem.
 #
 #   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT [SMALLSCREEN]]
-#             [TIMEOUT s]
+#             [TIMEOUT s] [SLOW suffix=cases]
 #             [ENV NAME=value ...])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
@@ -15,6 +15,9 @@
 # A program that runs no case fails, and so does a gui test that skips where xvfb-run is installed
 # (testsupport/TestRun.h): the program learns its label from TIRN_TEST_LABEL.
 # ENV adds to the environment the tests get, over the defaults (FONTCONFIG_FILE for a test of fonts).
+# SLOW runs the cases a GoogleTest filter names (those that take long by their nature, such as one
+# that waits out a timeout) as the test n_suffix of their own, so that n reports a failure as soon
+# as its other cases have run.
 # LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
 # platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
 # layout checks of testsupport/LayoutCheck.h. SMALLSCREEN adds n_xcb_small_x2: a 1366x768 screen
@@ -27,7 +30,7 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT;SMALLSCREEN" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT;SMALLSCREEN" "NAME;LABEL;TIMEOUT;SLOW" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -48,7 +51,18 @@ function(tirn_test)
     set(platform xcb)
     set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${folder})
+  set(tests ${T_NAME})
+  if(T_SLOW)
+    string(REPLACE "=" ";" slow "${T_SLOW}")
+    list(GET slow 0 slowSuffix)
+    list(GET slow 1 slowCases)
+    # The cases of child runs stay left out, as the test main leaves them out without a filter.
+    add_test(NAME ${T_NAME} COMMAND ${cmd} --gtest_filter=-*Child.*:${slowCases} WORKING_DIRECTORY ${folder})
+    add_test(NAME ${T_NAME}_${slowSuffix} COMMAND ${cmd} --gtest_filter=${slowCases} WORKING_DIRECTORY ${folder})
+    list(APPEND tests ${T_NAME}_${slowSuffix})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${folder})
+  endif()
   set(labels ${T_LABEL})
   if(T_NAME IN_LIST TIRN_THREADED_TESTS)
     list(APPEND labels threads)
@@ -56,15 +70,17 @@ function(tirn_test)
       add_dependencies(threaded_tests ${T_NAME})
     endif()
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
-    LABELS "${labels}"
-    TIMEOUT ${T_TIMEOUT}
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${T_NAME}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${T_NAME}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${T_NAME}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
-  if(T_ENV)
-    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${T_ENV})
-  endif()
-  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT TIRN_TEST_LABEL=${T_LABEL})
+  foreach(test ${tests})
+    set_tests_properties(${test} PROPERTIES
+      LABELS "${labels}"
+      TIMEOUT ${T_TIMEOUT}
+      SKIP_RETURN_CODE 77
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${test}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${test}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${test}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
+    if(T_ENV)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${T_ENV})
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT TIRN_TEST_LABEL=${T_LABEL})
+  endforeach()
   if(T_LAYOUT)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_NAME})
     # suffix:screen:scale

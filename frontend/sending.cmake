@@ -17,7 +17,9 @@ tirn_test(NAME frontend_network_support_download_test LABEL e2e
   LIBS frontend Qt6::Network)
 target_include_directories(frontend_network_support_download_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
 
+# The server stopped mid-transfer is a minute's wait for the client's reply timeout: a test of its own.
 tirn_test(NAME frontend_whole_road_test LABEL e2e
+  SLOW reply_timeout=FaultTableTest.ServerStoppedMidTransferTimesOut
   SOURCES tests/WholeRoadTest.cpp
   LIBS frontend identify_test_fixtures reception_server_core client_receipt_check tirn_privatecupsd)
 add_dependencies(frontend_whole_road_test MirrantClient Tirn1 Tirnc impborl reception-server)

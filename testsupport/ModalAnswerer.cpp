@@ -157,6 +157,11 @@ void ModalAnswerer::stopWith(const QString& window, const QString& button)
     stopButtons_.emplace_back(window, button);
 }
 
+void ModalAnswerer::onlyInTurn(const QString& window)
+{
+    inTurnOnly_ << window;
+}
+
 QStringList ModalAnswerer::labelTexts(const QWidget& window)
 {
     QStringList texts;
@@ -293,7 +298,7 @@ void ModalAnswerer::poll()
     }
     if (holds(answering_, modal) && !overdue)
         return;
-    if (queue_.empty() || overdue || offPlan_)
+    if (queue_.empty() || overdue || offPlan_ || inTurnOnly_.contains(modal->objectName()))
         end(modal, "unanswered modal window " + window
                        + (queue_.empty() ? "" : " (expected " + queue_.front().window.toStdString() + ")"));
 }

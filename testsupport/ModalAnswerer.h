@@ -47,6 +47,10 @@ public:
     // could press that, and closed when not: closing a window that is busy may first ask whether to
     // stop, a question the test did not plan for.
     void stopWith(const QString& window, const QString& button);
+    // A window named `window` never comes and goes by itself (a message, say): one that comes while
+    // the test expects another window is not the one awaited (an error in place of the window the
+    // last answer should have opened), and is ended at once instead of after the watchdog.
+    void onlyInTurn(const QString& window);
 
     // Object names of the modal windows answered so far, in order.
     const QStringList& seen() const { return seen_; }
@@ -87,6 +91,8 @@ private:
     std::vector<Expectation> always_;
     // Buttons that stop a busy window the answerer ends, by window name.
     std::vector<std::pair<QString, QString>> stopButtons_;
+    // Windows that are never awaited out of their turn (see onlyInTurn).
+    QStringList inTurnOnly_;
     bool offPlan_ = false;
     QStringList seen_;
     QStringList texts_;

@@ -112,9 +112,11 @@ void answerMessage(ModalAnswerer& answerer, const QString& button, const std::st
     });
 }
 
-// The library's transfer window, ended by the answerer mid-transfer, is stopped with its Cancelar.
-void stopTransfersWithCancel(ModalAnswerer& answerer)
+// The road's windows as the test plans them: a message comes only in its turn, and the library's
+// transfer window, ended by the answerer mid-transfer, is stopped with its Cancelar.
+void keepToThePlan(ModalAnswerer& answerer)
 {
+    answerer.onlyInTurn(kMessageWindow);
     answerer.stopWith("fMirrantClient", "btnCancelar");
 }
 
@@ -183,7 +185,7 @@ protected:
         EXPECT_EQ(drives->itemText(1), "A: ");
 
         ModalAnswerer answerer(kWindowBound);
-        stopTransfersWithCancel(answerer);
+        keepToThePlan(answerer);
         drives->setCurrentIndex(1);
         emit drives->activated(1);
         EXPECT_TRUE(send->isEnabled()) << "the form was not accepted: " << answerer.texts().join(" | ").toStdString();
@@ -380,7 +382,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
     QCoreApplication::processEvents();
     auto* drives = window.findChild<QComboBox*>("cbxDrive");
     ModalAnswerer answerer(kWindowBound);
-    stopTransfersWithCancel(answerer);
+    keepToThePlan(answerer);
     drives->setCurrentIndex(1);
     emit drives->activated(1);
     answerMessage(answerer, "btn_No");
@@ -528,7 +530,7 @@ protected:
         QCoreApplication::processEvents();
         auto* drives = window.findChild<QComboBox*>("cbxDrive");
         ModalAnswerer answerer(bound);
-        stopTransfersWithCancel(answerer);
+        keepToThePlan(answerer);
         drives->setCurrentIndex(1);
         emit drives->activated(1);
         EXPECT_TRUE(window.findChild<QWidget*>("btnEnviar")->isEnabled())

@@ -204,6 +204,37 @@ TEST(ModalAnswerer, OffItsPlanTheAnswererEndsTheNextWindowAtOnce)
     }
 }
 
+// While another window is expected, a window that may come and go by itself (a status window, say)
+// is left alone until the watchdog; one that only comes in its turn (a message) is ended at once.
+TEST(ModalAnswerer, AWindowOnlyInItsTurnIsEndedAtOnceWhileAnotherIsExpected)
+{
+    struct Case {
+        const char* name;
+        bool onlyInTurn;
+        int result;
+    };
+    const Case cases[] = {
+        {"only in its turn", true, QDialog::Rejected},
+        {"may come by itself", false, 99},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        const QStringList failures = failuresDuring([&] {
+            ModalAnswerer answerer(std::chrono::seconds(60));
+            if (c.onlyInTurn)
+                answerer.onlyInTurn("dlgTest");
+            answerer.click("dlgEsperado", "btnSim");
+            TwoButtonDialog dialog;
+            doneAfter(dialog, c.onlyInTurn ? 3000 : 300, 99);
+            result = dialog.exec();
+        });
+        EXPECT_EQ(result, c.result) << c.name;
+        ASSERT_FALSE(failures.isEmpty()) << c.name;
+        EXPECT_TRUE(failures[0].contains(c.onlyInTurn ? "dlgTest (expected dlgEsperado)" : "never appeared: dlgEsperado"))
+            << c.name << ": " << failures.join(" | ").toStdString();
+    }
+}
+
 // A window whose answer goes on running (its OK prints, say, and a window of its own comes and
 // goes meanwhile) is the modal window again without being taken for a new, unanswered one.
 TEST(ModalAnswerer, AWindowStillRunningItsAnswerIsNotAskedAgain)

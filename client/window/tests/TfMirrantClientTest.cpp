@@ -114,6 +114,7 @@ protected:
                 onTransferWindow_(window);
         });
         answerer_.stopWith(QString::fromLatin1(Window), QStringLiteral("btnCancelar"));
+        answerer_.onlyInTurn(QStringLiteral("FormMensagem"));
     }
     void TearDown() override { client::InitializeLibraryState(libraryState()); }
 
