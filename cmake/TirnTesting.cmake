@@ -17,7 +17,7 @@
 # ENV adds to the environment the tests get, over the defaults (FONTCONFIG_FILE for a test of fonts).
 # SLOW runs the cases a GoogleTest filter names (those that take long by their nature, such as one
 # that waits out a timeout) as the test n_suffix of their own, so that n reports a failure as soon
-# as its other cases have run.
+# as its other cases have run. The two never run at once: they share the program folder.
 # LAYOUT also registers n_xcb_x1 and n_xcb_x2: the same program under its own Xvfb on the xcb
 # platform with the system's fontconfig (TIRN_FONTS=system) at QT_SCALE_FACTOR 1 and 2, for the
 # layout checks of testsupport/LayoutCheck.h. SMALLSCREEN adds n_xcb_small_x2: a 1366x768 screen
@@ -60,6 +60,8 @@ function(tirn_test)
     add_test(NAME ${T_NAME} COMMAND ${cmd} --gtest_filter=-*Child.*:${slowCases} WORKING_DIRECTORY ${folder})
     add_test(NAME ${T_NAME}_${slowSuffix} COMMAND ${cmd} --gtest_filter=${slowCases} WORKING_DIRECTORY ${folder})
     list(APPEND tests ${T_NAME}_${slowSuffix})
+    # Both runs share the program folder, and with it the work folder beside the program.
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK ${T_NAME})
   else()
     add_test(NAME ${T_NAME} COMMAND ${cmd} WORKING_DIRECTORY ${folder})
   endif()
