@@ -25,6 +25,13 @@ elseif(TIRN_SANITIZE STREQUAL "thread")
 elseif(NOT TIRN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TIRN_SANITIZE is address, thread or empty, not '${TIRN_SANITIZE}'")
 endif()
+if(NOT TIRN_SANITIZE STREQUAL "")
+  # The sanitizers' own advice, -O1, and line tables alone: reports keep their files and lines, and
+  # the instrumented builds take about a third less time, most of ./test's.
+  foreach(language C CXX)
+    set(CMAKE_${language}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+endif()
 
 # The programs whose threads meet: the transport and its sockets, the archive's dates beside a
 # host thread, the transfer roads and their window, the stand-in server and the whole road against
