@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -84,6 +85,26 @@ public:
 
 private:
     bool shown_ = false;
+};
+
+// Every place a window is seen at from now on, its frame's corner as move() takes it.
+class PlacesSeen : public QObject {
+public:
+    explicit PlacesSeen(QWidget& window)
+        : window_(window)
+    {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            places.push_back(window_.pos());
+        return false;
+    }
+    std::vector<QPoint> places;
+
+private:
+    const QWidget& window_;
 };
 
 class ScreenPlacement : public ::testing::Test {
@@ -238,26 +259,33 @@ TEST_F(ScreenPlacement, BesideAFramedWindowALargeOneIsSizedOnce)
     QDialog window;
     window.resize(freeArea(window).size() + QSize(400, 300));
     platform::keepOnScreen(window, ScreenPosition::Centred);
-    const SizesAfterShow seen(window);
+    SizesAfterShow seen(window);
     expectShownSo(window, [&] { return freeArea(window).contains(frameOf(window)); }, "not inside");
     EXPECT_LE(seen.sizes.size(), 1u) << "resized again after it was shown: " << where(window);
 }
 
-// Once on the screen, the window is the user's: moved, it stays where it was put.
+// Once on the screen, the window is the user's: moved, it stays where it was put. The window
+// manager answers each move in its own time and may report an earlier one late, so the window is
+// seen only where it was put, not at once where it was put last.
 TEST_F(ScreenPlacement, AWindowMovedOnceItIsOpenStaysWhereItWasPut)
 {
     QDialog window;
     window.resize(300, 200);
     platform::keepOnScreen(window, ScreenPosition::Centred);
     expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
-    const QPoint put = freeArea(window).topLeft() + QPoint(20, 30);
+    PlacesSeen seen(window);
+    std::vector<QPoint> put;
     for (int move = 0; move < 8; ++move) {
-        window.move(put + QPoint(move, 0));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return window.pos() == put + QPoint(move, 0); }, 5s))
+        put.push_back(freeArea(window).topLeft() + QPoint(20 + move, 30));
+        window.move(put.back());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.pos() == put.back(); }, 5s))
             << "move " << move << ": " << where(window);
         QCoreApplication::processEvents(); // a placement the move brought about would run here
-        EXPECT_EQ(window.pos(), put + QPoint(move, 0)) << "move " << move << ": " << where(window);
     }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.pos() == put.back(); }, 5s)) << where(window);
+    for (const QPoint& at : seen.places)
+        EXPECT_NE(std::find(put.begin(), put.end(), at), put.end())
+            << "seen at (" << at.x() << "," << at.y() << "): " << where(window);
 }
 
 // The program's first window has no other's frame to go by: once framed, it is brought inside.
