@@ -30,6 +30,7 @@ ModalAnswerer::~ModalAnswerer()
 void ModalAnswerer::expect(const QString& window, Action action)
 {
     queue_.push_back({window, std::move(action)});
+    nameAwaited(openName_);
 }
 
 void ModalAnswerer::click(const QString& window, const QString& button)
@@ -260,16 +261,31 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void ModalAnswerer::nameAwaited(const std::string& open)
+{
+    openName_ = open;
+    if (queue_.empty()) {
+        awaiting_.change(open.empty() ? std::string() : "the modal window " + open + " to close");
+        return;
+    }
+    const std::string next = "the modal window " + queue_.front().window.toStdString() + " (the answerer's next)";
+    awaiting_.change(open.empty() ? next : next + " while the modal window " + open + " is open");
+}
+
 void ModalAnswerer::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) {
-        current_ = nullptr;
+        if (current_) {
+            current_ = nullptr;
+            nameAwaited({});
+        }
         return;
     }
     if (modal != current_) {
         current_ = modal;
         currentSince_.start();
+        nameAwaited(modal->objectName().toStdString());
     }
     // Answer only once the window's own event loop runs, so its result is kept.
     if (!modal->isVisible())
@@ -293,6 +309,7 @@ void ModalAnswerer::poll()
     if (!queue_.empty() && queue_.front().window == modal->objectName()) {
         auto e = std::move(queue_.front());
         queue_.pop_front();
+        nameAwaited(modal->objectName().toStdString());
         answer(modal, e.action);
         return;
     }

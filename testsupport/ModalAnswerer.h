@@ -2,6 +2,8 @@
 // modal fails the test instead of hanging the run.
 #pragma once
 
+#include "Awaiting.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -86,6 +88,9 @@ private:
     // Keeps `modal` in `windows` until it is hidden.
     void watchUntilHidden(std::vector<QPointer<QWidget>>& windows, QWidget* modal);
     static bool holds(const std::vector<QPointer<QWidget>>& windows, const QWidget* modal);
+    // Names the window awaited next and the modal window `open` meanwhile (empty: none), for a case
+    // that runs past its bound.
+    void nameAwaited(const std::string& open);
 
     std::deque<Expectation> queue_;
     std::vector<Expectation> always_;
@@ -106,6 +111,8 @@ private:
     std::vector<QPointer<QWidget>> ending_;
     QElapsedTimer currentSince_;
     std::chrono::milliseconds watchdog_;
+    Awaiting awaiting_;
+    std::string openName_;
 };
 
 } // namespace testsupport

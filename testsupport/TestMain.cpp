@@ -1,5 +1,6 @@
 // Test entry point: a QApplication on the offscreen platform with pinned fonts, or, with
 // TIRN_FONTS=system, with the system's fonts and default application font as the programs see them.
+#include "CaseBound.h"
 #include "TestRun.h"
 #include "platform/FontSubstitutions.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     testsupport::makeRuntimeFolder();
     testing::InitGoogleTest(&argc, argv);
     testsupport::leaveOutChildCases();
+    const testsupport::CaseBound bound;
     int result = 0;
     {
         QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "frontend/MirrantClientDynamicInclude.h"
 #include "frontend/TfBrevanePrincipal.h"
 
+#include "CaseBound.h"
 #include "FormFileFixture.h"
 #include "ModalAnswerer.h"
 #include "PrivateCupsd.h"
@@ -621,6 +622,7 @@ TEST_F(FaultTableTest, ServerStoppedMidTransferTimesOut)
 {
     // The reply never comes: after the client's reply timeout (a minute) the send ends, the
     // transfer window up all that time.
+    testsupport::boundThisCase(std::chrono::duration_cast<std::chrono::seconds>(2 * client::wire::ReplyTimeout));
     QProcess server;
     const std::string address =
         startServerThatActsMidTransfer(server, [&server] { ::kill(static_cast<pid_t>(server.processId()), SIGSTOP); });

@@ -1,0 +1,192 @@
+// The watcher thread of the case bound, its report and the end of the program.
+#include "CaseBound.h"
+
+#include "Awaiting.h"
+#include "ThreadStack.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+CaseBound* current = nullptr;
+
+// Every process below `root`, from the parent links the kernel lists.
+std::vector<pid_t> descendantsOf(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The command name in parentheses may hold anything; the state and the parent follow it.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent)
+            children.emplace(parent, static_cast<pid_t>(std::stol(name)));
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> next{root};
+    while (!next.empty()) {
+        const pid_t pid = next.back();
+        next.pop_back();
+        for (auto [child, last] = children.equal_range(pid); child != last; ++child) {
+            found.push_back(child->second);
+            next.push_back(child->second);
+        }
+    }
+    return found;
+}
+
+std::string report(const std::string& name, std::chrono::seconds bound)
+{
+    std::ostringstream text;
+    text << "\n[  BOUND   ] " << name << " ran past its bound of " << bound.count() << " s.\n";
+    const std::vector<std::string> awaited = Awaiting::All();
+    text << "It was waiting for:" << (awaited.empty() ? " nothing the test named" : "") << "\n";
+    for (const std::string& what : awaited)
+        text << "    " << what << "\n";
+    const std::vector<std::string> stack = ThreadStack::Read(std::chrono::seconds(2));
+    text << "Its thread stood at:" << (stack.empty() ? " (the thread did not answer)" : "") << "\n";
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        text << "    #" << i << " " << stack[i] << "\n";
+    return text.str();
+}
+
+void writeOut(const std::string& text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (written <= 0)
+            return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+} // namespace
+
+class CaseBound::Listener : public ::testing::EmptyTestEventListener {
+public:
+    explicit Listener(CaseBound& bound) : bound_(bound) {}
+
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        bound_.start(std::string(info.test_suite_name()) + "." + info.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { bound_.finish(); }
+
+private:
+    CaseBound& bound_;
+};
+
+CaseBound::CaseBound()
+    : listener_(new Listener(*this))
+{
+    ThreadStack::WatchThisThread();
+    ::testing::UnitTest::GetInstance()->listeners().Append(listener_);
+    watcher_ = std::thread([this] { watch(); });
+    current = this;
+}
+
+CaseBound::~CaseBound()
+{
+    current = nullptr;
+    delete ::testing::UnitTest::GetInstance()->listeners().Release(listener_);
+    {
+        const std::lock_guard hold(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    watcher_.join();
+}
+
+void CaseBound::start(std::string name)
+{
+    {
+        const std::lock_guard hold(mutex_);
+        case_ = std::move(name);
+        started_ = std::chrono::steady_clock::now();
+        bound_ = Default;
+        running_ = true;
+    }
+    changed_.notify_all();
+}
+
+void CaseBound::finish()
+{
+    {
+        const std::lock_guard hold(mutex_);
+        running_ = false;
+    }
+    changed_.notify_all();
+}
+
+void CaseBound::extend(std::chrono::seconds bound)
+{
+    {
+        const std::lock_guard hold(mutex_);
+        bound_ = bound;
+    }
+    changed_.notify_all();
+}
+
+void CaseBound::watch()
+{
+    std::unique_lock hold(mutex_);
+    while (!stopping_) {
+        if (!running_) {
+            changed_.wait(hold);
+            continue;
+        }
+        const auto deadline = started_ + bound_;
+        if (std::chrono::steady_clock::now() < deadline) {
+            changed_.wait_until(hold, deadline);
+            continue;
+        }
+        const std::string name = case_;
+        const std::chrono::seconds bound = bound_;
+        hold.unlock();
+        end(name, bound);
+    }
+}
+
+void CaseBound::end(const std::string& name, std::chrono::seconds bound)
+{
+    std::string text = report(name, bound);
+    const std::vector<pid_t> started = descendantsOf(getpid());
+    for (const pid_t pid : started)
+        ::kill(pid, SIGKILL);
+    text += "The program ends here" + (started.empty() ? std::string() : ", with the " + std::to_string(started.size()) + " processes it started") + ".\n[  FAILED  ] " + name + "\n";
+    // The case's thread may hold the stream's lock: flush what it printed only when it does not.
+    if (ftrylockfile(stdout) == 0) {
+        std::fflush(stdout);
+        funlockfile(stdout);
+    }
+    writeOut(text);
+    ::_exit(1);
+}
+
+void boundThisCase(std::chrono::seconds bound)
+{
+    if (current)
+        current->extend(bound);
+}
+
+} // namespace testsupport
