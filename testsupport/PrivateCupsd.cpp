@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cups/cups.h>
 #include <sstream>
 
@@ -168,6 +169,23 @@ bool PrivateCupsd::waitUntilServing(std::chrono::milliseconds deadline) const
         return queue != nullptr;
     };
     return started && waitUntil(answers, deadline);
+}
+
+std::vector<SubmittedJob> PrivateCupsd::submittedJobs() const
+{
+    std::vector<SubmittedJob> submitted;
+    const QByteArray path = socket().toUtf8();
+    http_t* http = httpConnect2(path.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http)
+        return submitted;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i)
+        submitted.push_back({jobs[i].id, jobs[i].dest ? jobs[i].dest : "", jobs[i].state >= IPP_JSTATE_STOPPED});
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    std::sort(submitted.begin(), submitted.end(), [](const SubmittedJob& a, const SubmittedJob& b) { return a.id < b.id; });
+    return submitted;
 }
 
 std::vector<CapturedJob> PrivateCupsd::capturedJobs(const std::string& queue) const

@@ -25,6 +25,14 @@ struct CapturedJob {
     const std::string& options() const { return arguments.at(4); }
 };
 
+// One job the server took, on whichever queue, and whether it is over: stopped, cancelled, aborted
+// or completed, so that nothing more of it is coming.
+struct SubmittedJob {
+    int id = 0;
+    std::string queue;
+    bool over = false;
+};
+
 // A paper of a test's driver: its PPD name ("A4") and its size in points.
 struct DriverPaper {
     std::string name;
@@ -78,6 +86,9 @@ public:
     std::string errorLog() const { return readFile(folder / "log" / "error_log"); }
     // Waits until cupsd answers a request about the queue; false when the deadline passed first.
     bool waitUntilServing(std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
+    // Every job the server holds, on every queue and in every state, the oldest first; a job shows
+    // here as soon as the call that printed it returned.
+    std::vector<SubmittedJob> submittedJobs() const;
     // The jobs a queue captured so far, whole (arguments and data written), in no particular order.
     std::vector<CapturedJob> capturedJobs(const std::string& queue = "capture") const;
 

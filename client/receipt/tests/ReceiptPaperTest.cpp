@@ -5,6 +5,7 @@
 #include "client/library/MirrantClientState.h"
 #include "client/window/TfMirrantClient.h"
 
+#include "CaseBound.h"
 #include "ModalAnswerer.h"
 #include "PrivateCupsd.h"
 #include "PrivateLocales.h"
@@ -123,6 +124,20 @@ std::vector<testsupport::CapturedJob> jobsInOrder(const PrivateCupsd& cupsd, con
     return jobs;
 }
 
+std::string namesOf(const std::vector<testsupport::SubmittedJob>& jobs)
+{
+    std::string names;
+    for (const testsupport::SubmittedJob& job : jobs)
+        names += (names.empty() ? "" : ", ") + std::to_string(job.id) + " on " + job.queue;
+    return names.empty() ? "none" : names;
+}
+
+bool isOver(const PrivateCupsd& cupsd, int id)
+{
+    const std::vector<testsupport::SubmittedJob> jobs = cupsd.submittedJobs();
+    return std::any_of(jobs.begin(), jobs.end(), [id](const auto& job) { return job.id == id && job.over; });
+}
+
 bool hasOption(const testsupport::CapturedJob& job, const std::string& option)
 {
     return (" " + job.options() + " ").find(" " + option + " ") != std::string::npos;
@@ -154,11 +169,18 @@ TEST(ReceiptPaperChild, PrintsTheRowsReceipts)
         if (receipt.pickedPaper) {
             EXPECT_EQ(shown, row.papersShown);
         }
+        // The job is the server's as soon as the print returns: one more, on the default queue.
+        const std::vector<testsupport::SubmittedJob> submitted = cupsd.submittedJobs();
+        ASSERT_EQ(submitted.size(), i + 1) << "jobs on the server: " << namesOf(submitted);
+        ASSERT_EQ(submitted.back().queue, row.queues.defaultQueue) << "jobs on the server: " << namesOf(submitted);
         std::vector<testsupport::CapturedJob> jobs;
-        ASSERT_TRUE(testsupport::waitUntil([&] { return (jobs = jobsInOrder(cupsd, row.queues.defaultQueue)).size() > i; },
-                                           std::chrono::seconds(30)))
-            << cupsd.errorLog();
-        ASSERT_EQ(jobs.size(), i + 1);
+        const auto capturedOrOver = [&] {
+            jobs = jobsInOrder(cupsd, row.queues.defaultQueue);
+            return jobs.size() > i || isOver(cupsd, submitted.back().id);
+        };
+        ASSERT_TRUE(testsupport::waitUntil(capturedOrOver, std::chrono::seconds(30))) << cupsd.errorLog();
+        jobs = jobsInOrder(cupsd, row.queues.defaultQueue);
+        ASSERT_EQ(jobs.size(), i + 1) << "the job ended without reaching the queue's device\n" << cupsd.errorLog();
         EXPECT_TRUE(hasOption(jobs[i], std::string("media=") + receipt.media)) << jobs[i].options();
         const client::testing::PdfInfo page = client::testing::ReadPdfInfo(jobs[i].data.string());
         EXPECT_TRUE(page.pageSize.ends_with(std::string("(") + receipt.pageSize + ")")) << page.pageSize;
@@ -168,6 +190,10 @@ TEST(ReceiptPaperChild, PrintsTheRowsReceipts)
 TEST(ReceiptPaperTest, TheFirstReceiptIsA4WhereTheQueueOffersItAndALaterOneKeepsThePaperTheUserPicked)
 {
     ASSERT_TRUE(PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
+    // A row's child ends itself past its own case bound, saying where it stood: the rows may each
+    // take that long before this case gives up on them.
+    const std::chrono::seconds childBound = testsupport::CaseBound::Default + std::chrono::seconds(15);
+    testsupport::boundThisCase(testsupport::CaseBound::Default + static_cast<int>(Rows().size()) * childBound);
     const testsupport::PrivateLocales locales({"pt_BR.UTF-8", "en_US.UTF-8"});
     ASSERT_TRUE(locales.built) << locales.failure;
     for (std::size_t i = 0; i < Rows().size(); ++i) {
@@ -177,7 +203,8 @@ TEST(ReceiptPaperTest, TheFirstReceiptIsA4WhereTheQueueOffersItAndALaterOneKeeps
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceiptPaperChild.*"});
-        ASSERT_TRUE(child.waitForFinished(120000)) << "the child run did not finish";
+        ASSERT_TRUE(child.waitForFinished(static_cast<int>(std::chrono::milliseconds(childBound).count())))
+            << "the child run did not finish";
         const std::string output = child.readAll().toStdString();
         EXPECT_TRUE(child.exitCode() == 0 && testsupport::childPassedOneCase(output)) << output;
     }
