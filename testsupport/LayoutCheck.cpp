@@ -250,10 +250,10 @@ private:
         fits(button, button.text(), content + QSize(2 * (margin + frame), 2 * frame));
     }
 
+    // A user can pick any entry of a drop-down list that takes no typing, so each must fit its
+    // field; of one that takes typing, what it holds is the text shown.
     void comboText(const QComboBox& combo)
     {
-        if (combo.currentText().isEmpty())
-            return;
         QStyleOptionComboBox option;
         option.initFrom(&combo);
         option.editable = combo.isEditable();
@@ -262,12 +262,24 @@ private:
         option.subControls = QStyle::SC_All;
         const QRect field =
             combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
-        QSize need = combo.fontMetrics().size(Qt::TextSingleLine, combo.currentText());
-        if (!combo.itemIcon(combo.currentIndex()).isNull())
+        if (combo.isEditable()) {
+            entryFits(combo, field, combo.currentText(), combo.itemIcon(combo.currentIndex()));
+            return;
+        }
+        for (int i = 0; i < combo.count(); ++i)
+            entryFits(combo, field, combo.itemText(i), combo.itemIcon(i));
+    }
+
+    void entryFits(const QComboBox& combo, const QRect& field, const QString& text, const QIcon& icon)
+    {
+        if (text.isEmpty())
+            return;
+        QSize need = combo.fontMetrics().size(Qt::TextSingleLine, text);
+        if (!icon.isNull())
             need.rwidth() += combo.iconSize().width() + 4;
         if (need.width() > field.width() || need.height() > field.height())
             problem(combo, QStringLiteral("text \"%1\" needs %2, its field has %3")
-                               .arg(combo.currentText(), sizeText(need), sizeText(field.size())));
+                               .arg(text, sizeText(need), sizeText(field.size())));
     }
 
     void fits(const QWidget& widget, const QString& what, QSize need)

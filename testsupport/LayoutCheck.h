@@ -1,7 +1,8 @@
 // The layout check of a window as the user sees it: no visible child overlaps a sibling or
 // reaches outside its parent, none meets the window's edge with no pixel left between, every
-// label's, button's, group box's and drop-down list's text fits its rectangle, no picture drawn
-// over a round face reaches beyond it, and the window lies inside its screen's free area.
+// label's, button's and group box's text fits its rectangle, so does every entry of a drop-down
+// list that takes no typing (a user may pick any) and the text of one that does, no picture
+// drawn over a round face reaches beyond it, and the window lies inside its screen's free area.
 //
 // Checking a window of your own (report windows, printer setup, ...):
 //   1. In a gui test, bring the window into the state to check (its texts set, its buttons

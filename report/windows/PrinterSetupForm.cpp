@@ -84,6 +84,14 @@ TPrinterSetupForm::TPrinterSetupForm(TPrintDevice& device, QWidget* parent)
     auto* paperForm = new QFormLayout(paperGB);
     paperCB_ = named(new QComboBox(paperGB), "PaperCB");
     sourceCB_ = named(new QComboBox(paperGB), "SourceCB");
+    // Each printer brings its own papers and sources: sized once, the boxes would cut off the
+    // names of a printer chosen later. They follow the lists shown, and the window, of fixed
+    // size, follows them. Without a minimum length of their own, the boxes would keep the width
+    // of the first lists as their minimum for good and never shrink for shorter names.
+    for (QComboBox* box : {paperCB_, sourceCB_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumContentsLength(1);
+    }
     addRow(*paperForm, "SizeCaption", "Ta&manho:", paperCB_);
     addRow(*paperForm, "SourceCaption", "&Origem:", sourceCB_);
 

@@ -489,6 +489,12 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndNothingInASoundWindow)
         {"check box too narrow", [](Sample& w) { w.check->setFixedWidth(30); }, "chkLembrar: "},
         {"group title too wide", [](Sample& w) { w.box->setTitle(QString(60, 'W')); }, "grbArquivo: "},
         {"drop-down text too wide", [](Sample& w) { w.combo->setItemText(0, QString(40, 'W')); }, "grbArquivo/cbxDrive: "},
+        {"a drop-down entry other than the one shown too wide", [](Sample& w) { w.combo->addItem(QString(40, 'W')); },
+         "grbArquivo/cbxDrive: "},
+        {"an editable drop-down's other entries are not shown", [](Sample& w) {
+             w.combo->setEditable(true);
+             w.combo->addItem(QString(40, 'W'));
+         }, ""},
         {"button text too wide", [](Sample& w) { w.button->setText("&Enviar o formulário agora"); }, "btnEnviar: "},
         {"picture for another scale covers its round face", [](Sample& w) { w.round->picture.setDevicePixelRatio(1); },
          "picRound: its picture (7,7 32x32) reaches beyond its round face"},

@@ -2,7 +2,9 @@
 #include "report/windows/PrinterSetupForm.h"
 
 #include "report/engine/ReportSystem.h"
+#include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
+#include "report/device/SystemPrinters.h"
 #include "report/tests/FakePrinterBackend.h"
 
 #include "ShownTexts.h"
@@ -10,6 +12,7 @@
 #include "LayoutCheck.h"
 #include "ChildWidget.h"
 #include "ModalAnswerer.h"
+#include "TestWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +29,7 @@ using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
 using testsupport::ModalAnswerer;
 using testsupport::child;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -35,6 +39,27 @@ QStringList itemsOf(QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+std::string sizeText(QSize size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// The window's size as the window system shows it, as a picture of it from the screen measures
+// it: a window manager may answer a change of size late, or refuse it.
+QSize shownSize(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).deviceIndependentSize().toSize();
+}
+
+// The size of the window opened on the printer line: the size that fits that printer's lists.
+QSize sizeOpenedOn(TPrintDevice& device, int line)
+{
+    device.SetDeviceIndex(line);
+    TPrinterSetupForm form(device);
+    form.show();
+    return form.size();
 }
 
 // Two printers of their own papers, sources and copy limits; the windows install themselves.
@@ -207,4 +232,54 @@ TEST_F(PrinterSetupFormTest, CancelKeepsThePrinterAndItsSettings)
     EXPECT_EQ(answer.seen(), QStringList{"PrinterSetupForm"});
     EXPECT_EQ(device.GetDeviceIndex(), 0);
     EXPECT_EQ(device.GetOrientation(), 0);
+}
+
+// The paper and source boxes follow the lists of the printer chosen, so that every entry shows
+// whole whichever printer the window opened on: a label printer whose driver lists Letter alone
+// and no sources, an office printer whose driver names its sources at length, and the PDF printer
+// beside them as the system's printers are combined.
+TEST(PrinterSetupFormLayoutTest, EveryEntryShowsWholeAfterEachChangeOfPrinter)
+{
+    auto system = std::make_shared<FakePrintSystem>();
+    FakePrinter& labels = system->add("Etiquetas", "Zebra ZD220", {"USB002"});
+    labels.capabilities.papers = {{"Carta", DMPAPER_LETTER}};
+    labels.capabilities.bins = {};
+    FakePrinter& office = system->add("Escritório", "Kyocera ECOSYS", {"USB003"});
+    office.capabilities.papers = {{"A4", DMPAPER_A4}, {"Carta", DMPAPER_LETTER}};
+    office.capabilities.bins = {{"Seleção automática", DMBIN_AUTO},
+                                {"Gaveta do papel timbrado", 257},
+                                {"Alimentação manual", 4}};
+    std::vector<std::unique_ptr<PrinterBackend>> backends;
+    backends.push_back(std::make_unique<FakePrinterBackend>(system));
+    backends.push_back(std::make_unique<PdfPrinter>());
+    TPrintDevice& device = ResetReportDevice(std::make_unique<CombinedPrinters>(std::move(backends)));
+    enum Line { LabelPrinter, OfficePrinter, Pdf };
+    const struct {
+        const char* move;
+        Line opensOn;
+        Line chosen;
+        const char* box; // holds, among the chosen printer's entries,
+        const char* entry;
+    } moves[] = {
+        {"no-sources-to-long-sources", LabelPrinter, OfficePrinter, "SourceCB", "Gaveta do papel timbrado"},
+        {"long-sources-to-no-sources", OfficePrinter, LabelPrinter, "PaperCB", "Carta"},
+        {"one-paper-to-pdf", LabelPrinter, Pdf, "PaperCB", "Personalizado"},
+        {"pdf-to-one-paper", Pdf, LabelPrinter, "PaperCB", "Carta"},
+    };
+    ASSERT_EQ(device.GetPrinters().size(), 3u);
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.move);
+        const QSize fitting = sizeOpenedOn(device, move.chosen);
+        device.SetDeviceIndex(move.opensOn);
+        TPrinterSetupForm form(device);
+        form.show();
+        testsupport::expectSoundLayout(form, QStringLiteral("printer-setup.%1.opened").arg(move.move));
+        child<QComboBox>(form, "PrinterCB")->setCurrentIndex(move.chosen);
+        EXPECT_TRUE(itemsOf(child<QComboBox>(form, move.box)).contains(move.entry));
+        testsupport::expectSoundLayout(form, QStringLiteral("printer-setup.%1.chosen").arg(move.move));
+        // Laid out, the window asks the window system for its new size, which shows it so in its
+        // own time.
+        testsupport::waitUntil([&] { return shownSize(form) == form.size(); }, 5s);
+        EXPECT_EQ(sizeText(shownSize(form)), sizeText(fitting)) << "shown, and as opened on the printer";
+    }
 }
