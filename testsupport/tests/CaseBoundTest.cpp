@@ -3,6 +3,7 @@
 #include "Awaiting.h"
 #include "CaseBound.h"
 #include "ModalAnswerer.h"
+#include "ShellRun.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,29 +18,11 @@
 
 namespace {
 
-struct ChildRun {
-    std::string output;
-    int exitCode = -1;
-};
-
 // Runs this program again on the cases `filter` names; a run still going after 10 s is stopped.
-ChildRun runSelf(const std::string& filter)
+testsupport::ShellRun runSelf(const std::string& filter)
 {
-    const std::string command = "timeout 10 '" + QCoreApplication::applicationFilePath().toStdString()
-        + "' '--gtest_filter=" + filter + "' 2>&1; echo \"exit code $?\"";
-    ChildRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, read);
-    pclose(pipe);
-    const std::string mark = "exit code ";
-    const std::size_t at = run.output.rfind(mark);
-    if (at != std::string::npos)
-        run.exitCode = std::stoi(run.output.substr(at + mark.size()));
-    return run;
+    return testsupport::runShell("timeout 10 '" + QCoreApplication::applicationFilePath().toStdString()
+                                 + "' '--gtest_filter=" + filter + "'");
 }
 
 // Whether the process is gone, or ended and not yet reaped by whoever took it over.
@@ -62,7 +45,7 @@ std::string sleeperOf(const std::string& output)
 
 TEST(CaseBound, ACaseStuckOnItsThreadFailsPastItsBoundSayingWhatItAwaitedAndWhereItStood)
 {
-    const ChildRun run = runSelf("CaseBoundChild.SpinsPastItsBound");
+    const testsupport::ShellRun run = runSelf("CaseBoundChild.SpinsPastItsBound");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     for (const char* shown : {"[  BOUND   ] CaseBoundChild.SpinsPastItsBound ran past its bound of 1 s.",
                               "    the modal window NeverShownForm (the answerer's next)\n",
@@ -76,7 +59,7 @@ TEST(CaseBound, ACaseStuckOnItsThreadFailsPastItsBoundSayingWhatItAwaitedAndWher
 
 TEST(CaseBound, EachCaseIsBoundFromItsOwnStart)
 {
-    const ChildRun run = runSelf("CaseBoundChild.TakesMostOfItsBound*");
+    const testsupport::ShellRun run = runSelf("CaseBoundChild.TakesMostOfItsBound*");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 

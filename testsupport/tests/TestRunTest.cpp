@@ -1,7 +1,7 @@
 // The verdict the test mains give a finished run: no case, skips, gui skips where Xvfb is at hand.
+#include "ShellRun.h"
 #include "TestFolder.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -11,31 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ChildRun {
-    std::string output;
-    int exitCode = -1;
-};
-
 // Runs this program again with the given filter and environment; PATH holds only pathFolder.
-ChildRun runSelf(const std::string& filter, const std::string& label, const std::string& platform,
-                 const fs::path& pathFolder)
+testsupport::ShellRun runSelf(const std::string& filter, const std::string& label, const std::string& platform,
+                              const fs::path& pathFolder)
 {
-    const std::string command = "TIRN_TEST_LABEL='" + label + "' QT_QPA_PLATFORM='" + platform + "' PATH='"
-        + pathFolder.string() + "' '" + fs::read_symlink("/proc/self/exe").string() + "' '--gtest_filter=" + filter
-        + "' 2>&1; echo \"exit code $?\"";
-    ChildRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, read);
-    pclose(pipe);
-    const std::string mark = "exit code ";
-    const std::size_t at = run.output.rfind(mark);
-    if (at != std::string::npos)
-        run.exitCode = std::stoi(run.output.substr(at + mark.size()));
-    return run;
+    return testsupport::runShell("TIRN_TEST_LABEL='" + label + "' QT_QPA_PLATFORM='" + platform + "' PATH='"
+                                 + pathFolder.string() + "' '" + fs::read_symlink("/proc/self/exe").string()
+                                 + "' '--gtest_filter=" + filter + "'");
 }
 
 struct Verdict {
@@ -79,7 +61,7 @@ TEST(JudgedRun, ExitCodeAndLinesForCtest)
     fs::permissions(fakeXvfbRun, fs::perms::owner_all);
     for (const Verdict& row : Verdicts) {
         SCOPED_TRACE(row.what);
-        const ChildRun run =
+        const testsupport::ShellRun run =
             runSelf(row.filter, row.label, row.platform, folder / (row.xvfbRunInstalled ? "with" : "without"));
         EXPECT_EQ(run.exitCode, row.exitCode) << run.output;
         for (const std::string& text : row.shown)
