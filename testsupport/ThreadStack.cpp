@@ -1,11 +1,12 @@
 // The watched thread records its own return addresses in a signal handler; addr2line names them.
 #include "ThreadStack.h"
 
+#include "ShellRun.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <map>
@@ -54,20 +55,13 @@ bool isSignalDelivery(const std::string& line)
         || line.find("SignalHandler") != std::string::npos || line.find("PendingSignals") != std::string::npos;
 }
 
+// The lines a command writes on its standard output; what it says on standard error is left out.
 std::vector<std::string> linesOf(const std::string& command)
 {
     std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        lines.push_back(text);
-    }
-    pclose(pipe);
+    std::istringstream output(runShell("(" + command + ") 2>/dev/null").output);
+    for (std::string line; std::getline(output, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -93,7 +87,7 @@ std::vector<std::string> named(const std::vector<Place>& places)
         command << "addr2line -C -f -p -e '" << module << "'";
         for (std::size_t i : indexes)
             command << " 0x" << std::hex << places[i].offset;
-        const std::vector<std::string> names = module == "?" ? std::vector<std::string>{} : linesOf(command.str() + " 2>/dev/null");
+        const std::vector<std::string> names = module == "?" ? std::vector<std::string>{} : linesOf(command.str());
         for (std::size_t n = 0; n < indexes.size(); ++n) {
             const bool known = n < names.size() && names[n].rfind("??", 0) != 0;
             std::ostringstream raw;
