@@ -4,13 +4,17 @@
 #include "Awaiting.h"
 #include "ThreadStack.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +24,10 @@ namespace testsupport {
 namespace {
 
 CaseBound* current = nullptr;
+
+// How long the processes a stuck case started may take to end once killed: the kernel ends a
+// killed process at once unless it is in the middle of a slow system call.
+constexpr std::chrono::seconds KilledEndWithin{5};
 
 // Every process below `root`, from the parent links the kernel lists.
 std::vector<pid_t> descendantsOf(pid_t root)
@@ -53,6 +61,40 @@ std::vector<pid_t> descendantsOf(pid_t root)
         }
     }
     return found;
+}
+
+// What is left when every process below this one was killed and waited for.
+struct Killed {
+    std::size_t count = 0;
+    std::size_t stillRunning = 0;
+};
+
+// Kills every process below this one and waits, up to `bound` in all, until each has ended: a
+// process killed is not yet ended when the signal is sent, and whoever checks after this program
+// ends must find them ended. Each is held by a process handle from before its signal, so a number
+// taken again in the meantime is never mistaken for it.
+Killed killDescendants(std::chrono::milliseconds bound)
+{
+    std::vector<int> handles;
+    for (const pid_t pid : descendantsOf(getpid())) {
+        // By system call: this C library's header for them declares them for C alone.
+        const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (handle < 0)
+            continue; // ended and reaped since it was listed
+        ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
+        handles.push_back(handle);
+    }
+    Killed killed{handles.size(), 0};
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (const int handle : handles) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // A process handle reads as ready once its process has ended.
+        pollfd ended{handle, POLLIN, 0};
+        if (::poll(&ended, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) != 1)
+            ++killed.stillRunning;
+        ::close(handle);
+    }
+    return killed;
 }
 
 std::string report(const std::string& name, std::chrono::seconds bound)
@@ -170,10 +212,14 @@ void CaseBound::watch()
 void CaseBound::end(const std::string& name, std::chrono::seconds bound)
 {
     std::string text = report(name, bound);
-    const std::vector<pid_t> started = descendantsOf(getpid());
-    for (const pid_t pid : started)
-        ::kill(pid, SIGKILL);
-    text += "The program ends here" + (started.empty() ? std::string() : ", with the " + std::to_string(started.size()) + " processes it started") + ".\n[  FAILED  ] " + name + "\n";
+    const Killed killed = killDescendants(KilledEndWithin);
+    text += "The program ends here";
+    if (killed.count > 0)
+        text += ", with the " + std::to_string(killed.count) + " processes it started";
+    if (killed.stillRunning > 0)
+        text += " (" + std::to_string(killed.stillRunning) + " of them still running "
+                + std::to_string(KilledEndWithin.count()) + " s after they were killed)";
+    text += ".\n[  FAILED  ] " + name + "\n";
     // The case's thread may hold the stream's lock: flush what it printed only when it does not.
     if (ftrylockfile(stdout) == 0) {
         std::fflush(stdout);

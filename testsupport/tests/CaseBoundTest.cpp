@@ -25,13 +25,14 @@ testsupport::ShellRun runSelf(const std::string& filter)
                                  + "' '--gtest_filter=" + filter + "'");
 }
 
-// Whether the process is gone, or ended and not yet reaped by whoever took it over.
+// Whether the process is gone, or ended and not yet reaped by whoever took it over (a zombie, or
+// dead while it is reaped).
 bool ended(const std::string& pid)
 {
     std::ifstream stat("/proc/" + pid + "/stat");
     const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = line.rfind(')');
-    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z" || line.substr(close + 2, 1) == "X";
 }
 
 std::string sleeperOf(const std::string& output)
