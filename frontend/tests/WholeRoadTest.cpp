@@ -15,7 +15,6 @@
 #include "TestRun.h"
 #include "TestWait.h"
 #include "client/library/ShortString.h"
-#include "client/transport/WireFormat.h"
 #include "compression/QorCompress.h"
 #include "platform/Cp1252.h"
 #include "report/windows/tests/PrinterChoice.h"
@@ -32,14 +31,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <array>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
 #include <sys/types.h>
+#include <thread>
 
 using namespace frontend;
 using testsupport::ModalAnswerer;
@@ -605,6 +608,64 @@ std::string serverListOf(const std::vector<std::string>& addresses)
     return bytes + '\0';
 }
 
+std::string secondsOf(std::chrono::steady_clock::duration time)
+{
+    std::ostringstream text;
+    text.precision(1);
+    text << std::fixed << std::chrono::duration<double>(time).count() << " s";
+    return text.str();
+}
+
+// The time from a server's stop to the end of the send. While the client waits for a reply it
+// holds the windows' thread, so a send that outlasts `limit` is reported from a thread of its own,
+// before the case's bound ends the program.
+class StallWatch {
+public:
+    explicit StallWatch(std::chrono::seconds limit) : limit_(limit), watcher_([this] { watch(); }) {}
+    ~StallWatch()
+    {
+        sendEnded();
+        watcher_.join();
+    }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    void serverStopped()
+    {
+        const std::lock_guard hold(mutex_);
+        stopped_ = std::chrono::steady_clock::now();
+        changed_.notify_all();
+    }
+    // The time since the server stopped; none when it never did.
+    std::optional<std::chrono::steady_clock::duration> sendEnded()
+    {
+        const std::lock_guard hold(mutex_);
+        if (!ended_)
+            ended_ = std::chrono::steady_clock::now();
+        changed_.notify_all();
+        if (!stopped_)
+            return std::nullopt;
+        return *ended_ - *stopped_;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock hold(mutex_);
+        changed_.wait(hold, [this] { return stopped_ || ended_; });
+        if (!ended_ && !changed_.wait_until(hold, *stopped_ + limit_, [this] { return ended_.has_value(); }))
+            ADD_FAILURE() << "the send has not ended " << secondsOf(std::chrono::steady_clock::now() - *stopped_)
+                          << " after the server stopped";
+    }
+
+    const std::chrono::seconds limit_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::chrono::steady_clock::time_point> stopped_;
+    std::optional<std::chrono::steady_clock::time_point> ended_;
+    std::thread watcher_;
+};
+
 } // namespace
 
 TEST_F(FaultTableTest, ServerKilledMidTransfer)
@@ -620,16 +681,26 @@ TEST_F(FaultTableTest, ServerKilledMidTransfer)
 
 TEST_F(FaultTableTest, ServerStoppedMidTransferTimesOut)
 {
-    // The reply never comes: after the client's reply timeout (a minute) the send ends, the
-    // transfer window up all that time.
-    testsupport::boundThisCase(std::chrono::duration_cast<std::chrono::seconds>(2 * client::wire::ReplyTimeout));
+    // The reply never comes: a minute after its last request the client gives up and the send
+    // ends, the transfer window up all that time; a little more is room for a slow, sanitized build.
+    constexpr std::chrono::seconds kReplyTimeout{60};
+    constexpr std::chrono::seconds kLatestEnd = kReplyTimeout + kWindowBound;
+    testsupport::boundThisCase(2 * kReplyTimeout);
+    StallWatch watch(kLatestEnd);
     QProcess server;
-    const std::string address =
-        startServerThatActsMidTransfer(server, [&server] { ::kill(static_cast<pid_t>(server.processId()), SIGSTOP); });
+    const std::string address = startServerThatActsMidTransfer(server, [&server, &watch] {
+        ::kill(static_cast<pid_t>(server.processId()), SIGSTOP);
+        watch.serverStopped();
+    });
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
-    send(address, missingServerList(), {kSendingFailed, kTransferFailed}, client::wire::ReplyTimeout + kWindowBound);
+    send(address, missingServerList(), {kSendingFailed, kTransferFailed}, kLatestEnd);
+    const auto took = watch.sendEnded();
     server.kill();
     server.waitForFinished(10000);
+    ASSERT_TRUE(took) << "the send ended before the server was stopped";
+    EXPECT_TRUE(*took >= kReplyTimeout && *took <= kLatestEnd)
+        << "the send ended " << secondsOf(*took) << " after the server stopped; the client waits "
+        << secondsOf(kReplyTimeout) << " for a reply";
     expectTheFormAloneAsItWas(diskette_);
     EXPECT_TRUE(fs::is_empty(workFolder_));
 }
