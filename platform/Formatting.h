@@ -26,6 +26,9 @@ struct FormatSettings {
     std::string longDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
     std::string longTimeFormat = "hh:nn:ss";
     std::string shortTimeFormat = "hh:nn";
+    // After a time of the twelve-hour clock: before noon, and from noon on.
+    std::string timeAMString = "AM";
+    std::string timePMString = "PM";
     // Sunday first; January first.
     std::array<std::string, 7> shortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "s\u00e1b"};
     std::array<std::string, 7> longDayNames = {"domingo", "segunda-feira", "ter\u00e7a-feira", "quarta-feira",

@@ -44,11 +44,11 @@ bool itemSelects(const std::string& item, int n)
 std::string twelveHourTime(double dateTime)
 {
     const platform::DateTimeParts parts = platform::decodeDateTime(dateTime);
+    const platform::FormatSettings& settings = platform::formatSettings();
     const int hour = parts.hour % 12 == 0 ? 12 : parts.hour % 12;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%c%02d %s", hour, platform::formatSettings().timeSeparator, parts.minute,
-                  parts.hour < 12 ? "AM" : "PM");
-    return text;
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d%c%02d", hour, settings.timeSeparator, parts.minute);
+    return std::string(clock) + " " + (parts.hour < 12 ? settings.timeAMString : settings.timePMString);
 }
 
 } // namespace

@@ -257,6 +257,29 @@ TEST_F(ReportRunTest, MacrosExpandToTheRunsValues)
     EXPECT_THROW(report->ExpandMacros(bad), platform::ConvertError);
 }
 
+// Macro 6 on either side of midnight and of noon, with the texts the process's settings give for
+// before and after noon.
+TEST_F(ReportRunTest, TheTwelveHourMacroTurnsAtMidnightAndAtNoon)
+{
+    const struct KeptSettings {
+        platform::FormatSettings kept = platform::formatSettings();
+        ~KeptSettings() { platform::formatSettings() = kept; }
+    } keep;
+    platform::formatSettings().timeAMString = "da manh\u00e3";
+    platform::formatSettings().timePMString = "da tarde";
+    const struct {
+        int hour, minute;
+        const char* shown;
+    } rows[] = {{0, 5, "12:05 da manh\u00e3"}, {11, 59, "11:59 da manh\u00e3"}, {12, 0, "12:00 da tarde"},
+                {15, 7, "03:07 da tarde"}};
+    for (const auto& row : rows) {
+        report->ReportDateTime = platform::encodeDateTime({2026, 12, 12, row.hour, row.minute, 0, 0});
+        std::string text = MacroToken(6);
+        report->ExpandMacros(text);
+        EXPECT_EQ(text, row.shown) << row.hour << ":" << row.minute;
+    }
+}
+
 TEST_F(ReportRunTest, AssignToCopiesSettingsAndTheFirstEightEvents)
 {
     report->FirstPage = 3;
