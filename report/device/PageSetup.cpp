@@ -1,6 +1,8 @@
 // Paper codes and sizes of a settings record turned into a page layout and its pixel metrics.
 #include "PageSetup.h"
 
+#include "StandardPapers.h"
+
 #include <QSizeF>
 #include <cmath>
 
@@ -12,6 +14,9 @@ QPageSize PageSizeOf(const TDevMode* settings)
         return QPageSize(QPageSize::Letter);
     if (settings->dmPaperWidth > 0 && settings->dmPaperLength > 0)
         return QPageSize(QSizeF(settings->dmPaperWidth / 10.0, settings->dmPaperLength / 10.0), QPageSize::Millimeter);
+    // A size of the user's own that was never given one: the paper such a printer starts on.
+    if (settings->dmPaperSize == DMPAPER_USER)
+        return QPageSize(QPageSize::id(SystemPaper()));
     const QPageSize::PageSizeId id = QPageSize::id(settings->dmPaperSize);
     return QPageSize(id == QPageSize::Custom ? QPageSize::Letter : id);
 }

@@ -74,6 +74,9 @@ const std::vector<PaperRow>& Rows()
             {"a later receipt on a queue without a driver", "pt_BR.UTF-8", raw, standard, {first, laterOnCarta}},
             {"a later receipt on a driver's queue", "pt_BR.UTF-8", a4AndLetter, {"A4", "Carta"},
              {first, laterOnCarta}},
+            // No size can be given for it there: it is the paper the queue starts on.
+            {"the user's own paper on a queue without a driver", "pt_BR.UTF-8", raw, standard,
+             {first, {"Personalizado", "A4", "A4"}}},
         };
     }();
     return rows;

@@ -3,13 +3,18 @@
 #include "report/device/PdfPrinter.h"
 #include "report/device/PrintDevice.h"
 
+#include "report/tests/DocumentReaders.h"
+
 #include "PrivateCupsd.h"
 #include "PrivateLocales.h"
+#include "TestFolder.h"
 #include "TestWait.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace report;
+using ::testing::HasSubstr;
 using testsupport::PrivateCupsd;
 
 namespace {
@@ -91,6 +96,53 @@ TEST_F(CupsQueuePapersTest, AQueueWithoutADriverOffersTheStandardPapersAndStarts
         ASSERT_NE(device.GetDevMode(), nullptr);
         EXPECT_EQ(device.GetDevMode()->dmPaperSize, row.paper);
         EXPECT_TRUE(device.SetPaperSize(row.paper == DMPAPER_A4 ? DMPAPER_LETTER : DMPAPER_A4, 0, 0));
+    }
+}
+
+// A size of the user's own picked where no size can be given (a printer that names no papers) is
+// printed on the paper such a printer starts on, the locale's, and the queue's job names it.
+TEST_F(CupsQueuePapersTest, TheUsersOwnPaperWithoutASizeIsPrintedOnTheLocalesPaper)
+{
+    struct Row {
+        const char* locale;
+        const char* media;
+        const char* page; // as pdfinfo gives it
+    };
+    const Row rows[] = {{"pt_BR.UTF-8", "A4", "595 x 842 pts (A4)"}, {"en_US.UTF-8", "Letter", "612 x 792 pts (letter)"}};
+    const testsupport::TestFolder out;
+    const auto pageOf = [](const std::string& file) {
+        const std::string info = report::testing::runTool("pdfinfo", {QString::fromStdString(file)});
+        const std::size_t line = info.find("Page size:");
+        return line == std::string::npos ? info : info.substr(line, info.find('\n', line) - line);
+    };
+    const auto printBlankPage = [](TPrintDevice& device, const std::string& title) {
+        ASSERT_TRUE(device.SetPaperSize(DMPAPER_USER, 0, 0));
+        device.SetTitle(title);
+        device.BeginDoc();
+        device.NewPage(true);
+        device.EndDoc();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        locales->pin(row.locale);
+        TPrintDevice queue(std::make_unique<CupsPrinters>());
+        ASSERT_TRUE(queue.SelectPrinter("capture", true));
+        printBlankPage(queue, row.locale);
+        TPrintDevice pdf(std::make_unique<PdfPrinter>());
+        const std::string file = (out / (std::string(row.locale) + ".pdf")).string();
+        pdf.SetOutputFileName(file);
+        printBlankPage(pdf, row.locale);
+        EXPECT_THAT(pageOf(file), HasSubstr(row.page)) << "the PDF printer's page";
+    }
+    std::vector<testsupport::CapturedJob> jobs;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return (jobs = cupsd->capturedJobs("capture")).size() == std::size(rows); }, std::chrono::seconds(30)))
+        << cupsd->errorLog();
+    for (const Row& row : rows) {
+        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.title() == row.locale; });
+        ASSERT_NE(job, jobs.end()) << row.locale;
+        EXPECT_THAT(" " + job->options() + " ", HasSubstr(std::string(" media=") + row.media + " ")) << row.locale;
+        EXPECT_THAT(pageOf(job->data.string()), HasSubstr(row.page)) << row.locale << ": the queue's page";
     }
 }
 
