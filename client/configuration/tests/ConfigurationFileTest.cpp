@@ -15,6 +15,11 @@ struct ExistsRow {
     bool present;
 };
 
+void PrintTo(const ExistsRow& row, std::ostream* out)
+{
+    *out << "the line \"" << row.line << "\"";
+}
+
 class ValueExistsTable : public testing::TestWithParam<ExistsRow> {};
 
 TEST_P(ValueExistsTable, CountsTheTextErroAsMissing)

@@ -10,6 +10,11 @@ struct OriginRow {
     std::string code;
 };
 
+void PrintTo(const OriginRow& row, std::ostream* out)
+{
+    *out << row.name << " -> " << row.code;
+}
+
 class OriginCodeTable : public testing::TestWithParam<OriginRow> {};
 
 TEST_P(OriginCodeTable, GivesTheHandComputedCode)

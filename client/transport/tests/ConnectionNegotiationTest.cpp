@@ -1,4 +1,5 @@
 // Opening a transfer against stand-in servers on 127.0.0.1, .2 and .3: statuses and failover.
+#include "Awaiting.h"
 #include "ReceptionServer.h"
 #include "client/transport/ConnectionNegotiation.h"
 #include "client/transport/ConnectionRoutines.h"
@@ -50,6 +51,10 @@ protected:
 
     client::NegotiationResult negotiate()
     {
+        std::string servers;
+        for (const auto& item : broker_.Servers.items)
+            servers += (servers.empty() ? "" : ", ") + item.ComputerName + ":" + std::to_string(item.Port);
+        const testsupport::Awaiting awaiting("the negotiation with the listed servers (" + servers + ") to end");
         const client::TransferDescription transfer{"Bolsa", "2.1", "PEDIDO.LZH", 1000, 1, "127.0.0.9"};
         return NegotiateConnection(connection_, transfer, blockSize_);
     }

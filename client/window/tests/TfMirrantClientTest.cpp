@@ -245,6 +245,11 @@ struct ConnectCase {
     bool staysOpen;
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SendConnectOutcomes : public TfMirrantClientTest, public ::testing::WithParamInterface<ConnectCase> {};
 
 TEST_P(SendConnectOutcomes, GiveTheirResultAndMessage)
@@ -995,6 +1000,11 @@ struct ReceiveFailure {
     bool fileLeft;
 };
 
+void PrintTo(const ReceiveFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
 class ReceiveFailures : public TfMirrantClientReceiveTest, public ::testing::WithParamInterface<ReceiveFailure> {};
 
 TEST_P(ReceiveFailures, GiveTheirResult)
@@ -1053,6 +1063,11 @@ struct StatusCase {
     const char* message;
     bool packetSent;       // the server accepted the connection, so the control packet was sent
 };
+
+void PrintTo(const StatusCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FormStatusCodes : public TfMirrantClientTest, public ::testing::WithParamInterface<StatusCase> {};
 

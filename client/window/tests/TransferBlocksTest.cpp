@@ -67,6 +67,11 @@ struct SizeCase {
     std::size_t packets;
 };
 
+void PrintTo(const SizeCase& size, std::ostream* out)
+{
+    *out << size.fileSize << " bytes in " << size.packets << " packets";
+}
+
 class SendBlockSizes : public TransferBlocksTest, public ::testing::WithParamInterface<SizeCase> {};
 
 // Block size B = 64: files of 0, B-1, B, 2B and 2B+1 bytes.

@@ -102,6 +102,11 @@ struct SendEnd {
     const char* last;
 };
 
+void PrintTo(const SendEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
 class SendSteps : public TransferRoadsTest, public ::testing::WithParamInterface<SendEnd> {};
 
 TEST_P(SendSteps, RunFromTheHeaderToTheProtocolInOrder)
@@ -265,6 +270,11 @@ struct Unexpected {
     std::uint8_t operation;
     Events shown;
 };
+
+void PrintTo(const Unexpected& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
 
 class UnexpectedFailures : public TransferRoadsTest, public ::testing::WithParamInterface<Unexpected> {};
 
