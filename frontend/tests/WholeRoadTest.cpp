@@ -674,7 +674,11 @@ TEST_F(FaultTableTest, ServerKilledMidTransfer)
     const std::string address = startServerThatActsMidTransfer(server, [&server] { server.kill(); });
     ASSERT_FALSE(address.empty()) << "the reception server did not start";
     send(address, missingServerList(), {kSendingFailed, kTransferFailed});
-    EXPECT_EQ(server.state(), QProcess::NotRunning);
+    // The client sees the connection end as the kernel closes it, before this process is told of
+    // the server's death, which its event loop handles in its own time.
+    EXPECT_TRUE(testsupport::waitUntil([&server] { return server.state() == QProcess::NotRunning; },
+                                       std::chrono::seconds(5)))
+        << "the server was not killed mid-transfer";
     expectTheFormAloneAsItWas(diskette_);
     EXPECT_TRUE(fs::is_empty(workFolder_));
 }

@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,14 @@ protected:
     {
         return platform::HelpWindow::Current() && platform::HelpWindow::Current()->isVisible();
     }
+    // The viewer's end reaches the program through its event loop, and only then may it turn to
+    // its own window: the end is handled once no viewer the program started still runs.
+    static bool viewersEndHandled()
+    {
+        const auto viewers = QCoreApplication::instance()->findChildren<QProcess*>();
+        return std::none_of(viewers.begin(), viewers.end(),
+                            [](const QProcess* viewer) { return viewer->state() != QProcess::NotRunning; });
+    }
 
     testsupport::TestFolder folder_;
     std::string document_;
@@ -100,7 +110,7 @@ TEST_F(HelpTest, TheDesktopViewerGetsTheDocumentAtItsTopic)
     ASSERT_TRUE(platform::shell().showHelp(document_, "mensagens"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !opened().empty(); }));
     EXPECT_EQ(QUrl(QString::fromStdString(opened())).fragment(), "mensagens");
-    testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(testsupport::waitUntil(viewersEndHandled)) << "the viewer never ended";
     EXPECT_FALSE(helpWindowShown()) << "the desktop showed it";
 }
 
