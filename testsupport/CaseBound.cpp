@@ -189,6 +189,16 @@ void CaseBound::extend(std::chrono::seconds bound)
     changed_.notify_all();
 }
 
+void CaseBound::allow(std::chrono::seconds more)
+{
+    {
+        const std::lock_guard hold(mutex_);
+        const auto sinceStart = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - started_);
+        bound_ = std::max(bound_, sinceStart + more);
+    }
+    changed_.notify_all();
+}
+
 void CaseBound::watch()
 {
     std::unique_lock hold(mutex_);
@@ -233,6 +243,12 @@ void boundThisCase(std::chrono::seconds bound)
 {
     if (current)
         current->extend(bound);
+}
+
+void allowThisCase(std::chrono::seconds more)
+{
+    if (current)
+        current->allow(more);
 }
 
 } // namespace testsupport

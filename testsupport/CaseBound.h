@@ -28,10 +28,12 @@ public:
 private:
     class Listener;
     friend void boundThisCase(std::chrono::seconds bound);
+    friend void allowThisCase(std::chrono::seconds more);
 
     void start(std::string name);
     void finish();
     void extend(std::chrono::seconds bound);
+    void allow(std::chrono::seconds more);
     void watch();
     [[noreturn]] void end(const std::string& name, std::chrono::seconds bound);
 
@@ -49,5 +51,9 @@ private:
 // The running case's bound, counted from its start, for a case that needs longer than the default
 // by its nature (one that waits out a timeout, say). Without a CaseBound it does nothing.
 void boundThisCase(std::chrono::seconds bound);
+
+// Lets the running case go on for at least `more` from now (a case that starts a child run whose
+// own cases are bound, say). Without a CaseBound it does nothing.
+void allowThisCase(std::chrono::seconds more);
 
 } // namespace testsupport

@@ -84,7 +84,8 @@ std::vector<std::string> named(const std::vector<Place>& places)
     std::vector<std::string> lines(places.size());
     for (const auto& [module, indexes] : byModule) {
         std::ostringstream command;
-        command << "addr2line -C -f -p -e '" << module << "'";
+        // In the "C" locale, so a report reads alike whatever locale the case pinned.
+        command << "LC_ALL=C addr2line -C -f -p -e '" << module << "'";
         for (std::size_t i : indexes)
             command << " 0x" << std::hex << places[i].offset;
         const std::vector<std::string> names = module == "?" ? std::vector<std::string>{} : linesOf(command.str());

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <gtest/gtest.h>
+#include <testsupport/ChildRun.h>
 #include <testsupport/TestFolder.h>
 #include <testsupport/TestRun.h>
 #include <thread>
@@ -226,15 +227,13 @@ TEST(CopyFileWithProgress, FullDiskAndReadOnlyMount)
         "mount -t tmpfs -o size=32k tmpfs '" + tiny + "' && mount -t tmpfs -o ro,size=16k tmpfs '" + readOnly
         + "' || exit 77; echo MOUNTED; TIRN_TINY_MOUNT='" + tiny + "' TIRN_READONLY_MOUNT='" + readOnly
         + "' exec \"$0\" --gtest_filter=CopyFileWithProgress.FullDiskAndReadOnlyMount";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"-m", "sh", "-c", QString::fromStdString(script), QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the mounted run did not finish";
-    const std::string output = child.readAll().toStdString();
-    if (output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "the kernel refused a private tmpfs mount (needs root and unshare): " << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+    const testsupport::ChildRun run = testsupport::runChild(
+        "unshare", {"-m", "sh", "-c", QString::fromStdString(script), QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
+    if (run.output.find("MOUNTED") == std::string::npos)
+        GTEST_SKIP() << "the kernel refused a private tmpfs mount (needs root and unshare): " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }
 
 TEST(GeneralUtilities, WriteProtectionTestLeavesUserFilesAlone)

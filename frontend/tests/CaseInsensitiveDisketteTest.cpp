@@ -4,13 +4,13 @@
 #include "frontend/PackageSending.h"
 #include "frontend/HeaderFile.h"
 
+#include "ChildRun.h"
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
 #include "TestRun.h"
 #include "compression/QorCompress.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,15 +145,13 @@ TEST_F(CaseInsensitiveDisketteTest, OnAFatImage)
         "else exit 77; fi; echo MOUNTED; TIRN_FAT_DISKETTE='" + mountPoint
         + "' \"$0\" --gtest_filter=CaseInsensitiveDisketteTest.OnAFatImage; result=$?; $unmount '" + mountPoint
         + "'; exit $result";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                            QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the run on the FAT image did not finish";
-    const std::string output = child.readAll().toStdString();
-    if (output.find("MOUNTED") == std::string::npos)
+    const testsupport::ChildRun run = testsupport::runChild(
+        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
+                    QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the run on the FAT image did not finish\n" << run.output;
+    if (run.output.find("MOUNTED") == std::string::npos)
         GTEST_SKIP() << "no FAT image can be mounted here (needs root, unshare, mkfs.fat and FAT in the "
-                        "kernel or fusefat): " << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+                        "kernel or fusefat): " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }

@@ -4,13 +4,13 @@
 #include "frontend/PackageSending.h"
 #include "frontend/HeaderFile.h"
 
+#include "ChildRun.h"
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
 #include "TestRun.h"
 #include "compression/QorCompress.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -255,14 +255,12 @@ TEST_F(PackageSendingTest, DisketteThatCannotBeWrittenOrFilled)
         + readOnly + "' && mount -t tmpfs -o size=" + size + "k tmpfs '" + full + "' && cp '" + root.path().string()
         + "/bulky/FORM.TXT' '" + full + "/' || exit 77; echo MOUNTED; TIRN_READONLY_DISKETTE='" + readOnly
         + "' TIRN_FULL_DISKETTE='" + full + "' exec \"$0\" --gtest_filter=PackageSendingTest.DisketteThatCannotBeWrittenOrFilled";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                            QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the mounted run did not finish";
-    const std::string output = child.readAll().toStdString();
-    if (output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "no private read-only and tmpfs mounts here (needs root and unshare): " << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+    const testsupport::ChildRun run = testsupport::runChild(
+        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
+                    QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
+    if (run.output.find("MOUNTED") == std::string::npos)
+        GTEST_SKIP() << "no private read-only and tmpfs mounts here (needs root and unshare): " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }

@@ -5,6 +5,7 @@
 #include "frontend/TfBrevanePrincipal.h"
 
 #include "CaseBound.h"
+#include "ChildRun.h"
 #include "FormFileFixture.h"
 #include "ModalAnswerer.h"
 #include "PrivateCupsd.h"
@@ -460,14 +461,12 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
 TEST_F(WholeRoadTest, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
 {
     ASSERT_TRUE(testsupport::PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ReceiptPrintingChild.ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob"});
-    ASSERT_TRUE(child.waitForFinished(240000)) << "the child run did not finish";
-    const std::string output = child.readAll().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+    const testsupport::ChildRun run = testsupport::runChild(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=ReceiptPrintingChild.ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob"});
+    ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }
 
 TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)
@@ -764,14 +763,12 @@ TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
     const std::string script = "mount -t tmpfs -o size=" + size + "k tmpfs '" + full + "' && mount --bind '" + bound
         + "' '" + bound + "' || exit 77; echo MOUNTED; TIRN_FULL_DISKETTE='" + full + "' TIRN_BOUND_DISKETTE='" + bound
         + "' exec \"$0\" --gtest_filter=FaultTableTest.DisketteFullOrMadeReadOnly";
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                            QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(240000)) << "the mounted run did not finish";
-    const std::string output = child.readAll().toStdString();
-    if (output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "no private tmpfs and bind mounts here (needs root and unshare): " << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(output)) << output;
+    const testsupport::ChildRun run = testsupport::runChild(
+        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
+                    QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
+    if (run.output.find("MOUNTED") == std::string::npos)
+        GTEST_SKIP() << "no private tmpfs and bind mounts here (needs root and unshare): " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }

@@ -1,6 +1,7 @@
 // MirrantClient.so bound through dlopen/dlsym by a host that has its own QApplication.
 #include "MirrantClientExports.h"
 
+#include "ChildRun.h"
 #include "ErrorMessage.h"
 #include "PackageSteps.h"
 #include "ReceiptWindows.h"
@@ -251,16 +252,14 @@ TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
         "set -e; mkdir -p \"$1\"; mount -t tmpfs -o size=64k tmpfs \"$1\"; echo x > \"$1/PEDIDO.bvx\"; "
         "dd if=/dev/zero of=\"$1/enchimento\" bs=4096 2>/dev/null || true; "
         "MIRRANT_FULL_FOLDER=\"$1\" exec \"$2\" --gtest_filter=MirrantClientExportsChild.FullFolderGives24NamingTheFolder");
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("unshare"), {"-m", "--propagation", "private", "sh", "-c", script, "sh", full,
-                                          QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString output = QString::fromUtf8(run.readAll());
-    if (output.contains("mount:") || output.contains("unshare:"))
-        GTEST_SKIP() << "no private tmpfs here: " << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(testsupport::childPassedOneCase(output.toStdString())) << output.toStdString();
+    const testsupport::ChildRun run = testsupport::runChild(
+        QStringLiteral("unshare"),
+        {"-m", "--propagation", "private", "sh", "-c", script, "sh", full, QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
+    if (run.output.find("mount:") != std::string::npos || run.output.find("unshare:") != std::string::npos)
+        GTEST_SKIP() << "no private tmpfs here: " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
 }
 
 TEST(MirrantClientUnload, FreedLibraryLeavesNoKeyFilterWithTheApplication)

@@ -5,7 +5,7 @@
 #include "client/library/MirrantClientState.h"
 #include "client/window/TfMirrantClient.h"
 
-#include "CaseBound.h"
+#include "ChildRun.h"
 #include "ModalAnswerer.h"
 #include "PrivateCupsd.h"
 #include "PrivateLocales.h"
@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -193,22 +192,15 @@ TEST(ReceiptPaperChild, PrintsTheRowsReceipts)
 TEST(ReceiptPaperTest, TheFirstReceiptIsA4WhereTheQueueOffersItAndALaterOneKeepsThePaperTheUserPicked)
 {
     ASSERT_TRUE(PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
-    // A row's child ends itself past its own case bound, saying where it stood: the rows may each
-    // take that long before this case gives up on them.
-    const std::chrono::seconds childBound = testsupport::CaseBound::Default + std::chrono::seconds(15);
-    testsupport::boundThisCase(testsupport::CaseBound::Default + static_cast<int>(Rows().size()) * childBound);
     const testsupport::PrivateLocales locales({"pt_BR.UTF-8", "en_US.UTF-8"});
     ASSERT_TRUE(locales.built) << locales.failure;
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         SCOPED_TRACE(Rows()[i].name);
         locales.pin(Rows()[i].locale);
         qputenv(RowVariable, QByteArray::number(static_cast<qulonglong>(i)));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceiptPaperChild.*"});
-        ASSERT_TRUE(child.waitForFinished(static_cast<int>(std::chrono::milliseconds(childBound).count())))
-            << "the child run did not finish";
-        const std::string output = child.readAll().toStdString();
-        EXPECT_TRUE(child.exitCode() == 0 && testsupport::childPassedOneCase(output)) << output;
+        const testsupport::ChildRun run =
+            testsupport::runChild(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceiptPaperChild.*"});
+        ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
+        EXPECT_TRUE(run.exitCode == 0 && testsupport::childPassedOneCase(run.output)) << run.output;
     }
 }

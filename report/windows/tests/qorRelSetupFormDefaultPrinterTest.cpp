@@ -5,6 +5,7 @@
 #include "report/device/SystemPrinters.h"
 #include "report/engine/ReportSystem.h"
 
+#include "ChildRun.h"
 #include "ChildWidget.h"
 #include "PrivateCupsd.h"
 #include "TestFolder.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -88,12 +88,9 @@ TEST(DefaultPrinterTest, WithoutAChoiceThePrintWindowShowsTheSystemsDefaultElseT
     ASSERT_TRUE(PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
     for (const char* machine : {"TheSystemsDefaultQueue", "NoDefaultQueue", "NoQueueAtAll"}) {
         SCOPED_TRACE(machine);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString("--gtest_filter=DefaultPrinterChild.") + machine});
-        ASSERT_TRUE(child.waitForFinished(120000)) << "the child run did not finish";
-        const std::string output = child.readAll().toStdString();
-        EXPECT_TRUE(child.exitCode() == 0 && testsupport::childPassedOneCase(output)) << output;
+        const testsupport::ChildRun run = testsupport::runChild(
+            QCoreApplication::applicationFilePath(), {QString("--gtest_filter=DefaultPrinterChild.") + machine});
+        ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
+        EXPECT_TRUE(run.exitCode == 0 && testsupport::childPassedOneCase(run.output)) << run.output;
     }
 }

@@ -1,0 +1,42 @@
+// Child runs of a test program, waited for with room for the child's own case bound.
+#include "ChildRun.h"
+
+#include "Awaiting.h"
+#include "CaseBound.h"
+
+#include <QProcess>
+#include <chrono>
+
+namespace testsupport {
+
+namespace {
+
+// What a child case past its bound takes to report and end its processes, with its start.
+constexpr std::chrono::seconds ChildEndsWithin = CaseBound::Default + std::chrono::seconds(15);
+
+} // namespace
+
+ChildRun runChild(const QString& program, const QStringList& arguments)
+{
+    allowThisCase(ChildEndsWithin + std::chrono::seconds(10));
+    const Awaiting awaiting("the child run " + (QStringList{program} + arguments).join(' ').toStdString() + " to end");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, arguments);
+    ChildRun run;
+    if (!child.waitForStarted()) {
+        run.output = "it did not start: " + child.errorString().toStdString();
+        return run;
+    }
+    run.finished = child.waitForFinished(static_cast<int>(std::chrono::milliseconds(ChildEndsWithin).count()));
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    run.output = child.readAll().toStdString();
+    if (run.finished && child.exitStatus() == QProcess::NormalExit)
+        run.exitCode = child.exitCode();
+    return run;
+}
+
+} // namespace testsupport
