@@ -3,9 +3,12 @@
 
 #include "Awaiting.h"
 #include "CaseBound.h"
+#include "TestRun.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -37,6 +40,17 @@ ChildRun runChild(const QString& program, const QStringList& arguments)
     if (run.finished && child.exitStatus() == QProcess::NormalExit)
         run.exitCode = child.exitCode();
     return run;
+}
+
+void expectMountedRunPasses(const std::string& script, const std::string& needs)
+{
+    const ChildRun run = runChild("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
+                                              QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
+    if (run.output.find("MOUNTED") == std::string::npos)
+        GTEST_SKIP() << "the mounts cannot be made here (they need " << needs << "): " << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(childPassedOneCase(run.output)) << run.output;
 }
 
 } // namespace testsupport

@@ -22,4 +22,10 @@ struct ChildRun {
 // on long enough for that report to come back in the output, and names the child while it waits.
 ChildRun runChild(const QString& program, const QStringList& arguments);
 
+// Runs `script` with sh in a private mount namespace, this program its $0, and expects it to pass:
+// the script makes the mounts a case needs, prints "MOUNTED" and runs this program on that one
+// case, which must pass. Where the mounts cannot be made here (the script exits before "MOUNTED")
+// the running case is skipped, saying that they need `needs`.
+void expectMountedRunPasses(const std::string& script, const std::string& needs);
+
 } // namespace testsupport

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <testsupport/ChildRun.h>
 #include <testsupport/TestFolder.h>
-#include <testsupport/TestRun.h>
 #include <thread>
 
 using namespace foundation;
@@ -227,13 +226,7 @@ TEST(CopyFileWithProgress, FullDiskAndReadOnlyMount)
         "mount -t tmpfs -o size=32k tmpfs '" + tiny + "' && mount -t tmpfs -o ro,size=16k tmpfs '" + readOnly
         + "' || exit 77; echo MOUNTED; TIRN_TINY_MOUNT='" + tiny + "' TIRN_READONLY_MOUNT='" + readOnly
         + "' exec \"$0\" --gtest_filter=CopyFileWithProgress.FullDiskAndReadOnlyMount";
-    const testsupport::ChildRun run = testsupport::runChild(
-        "unshare", {"-m", "sh", "-c", QString::fromStdString(script), QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
-    if (run.output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "the kernel refused a private tmpfs mount (needs root and unshare): " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    testsupport::expectMountedRunPasses(script, "root and unshare");
 }
 
 TEST(GeneralUtilities, WriteProtectionTestLeavesUserFilesAlone)

@@ -7,10 +7,8 @@
 #include "ChildRun.h"
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
-#include "TestRun.h"
 #include "compression/QorCompress.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,13 +143,5 @@ TEST_F(CaseInsensitiveDisketteTest, OnAFatImage)
         "else exit 77; fi; echo MOUNTED; TIRN_FAT_DISKETTE='" + mountPoint
         + "' \"$0\" --gtest_filter=CaseInsensitiveDisketteTest.OnAFatImage; result=$?; $unmount '" + mountPoint
         + "'; exit $result";
-    const testsupport::ChildRun run = testsupport::runChild(
-        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                    QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.finished) << "the run on the FAT image did not finish\n" << run.output;
-    if (run.output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "no FAT image can be mounted here (needs root, unshare, mkfs.fat and FAT in the "
-                        "kernel or fusefat): " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    testsupport::expectMountedRunPasses(script, "root, unshare, mkfs.fat and FAT in the kernel or fusefat");
 }

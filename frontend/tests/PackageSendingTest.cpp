@@ -7,10 +7,8 @@
 #include "ChildRun.h"
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
-#include "TestRun.h"
 #include "compression/QorCompress.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -255,12 +253,5 @@ TEST_F(PackageSendingTest, DisketteThatCannotBeWrittenOrFilled)
         + readOnly + "' && mount -t tmpfs -o size=" + size + "k tmpfs '" + full + "' && cp '" + root.path().string()
         + "/bulky/FORM.TXT' '" + full + "/' || exit 77; echo MOUNTED; TIRN_READONLY_DISKETTE='" + readOnly
         + "' TIRN_FULL_DISKETTE='" + full + "' exec \"$0\" --gtest_filter=PackageSendingTest.DisketteThatCannotBeWrittenOrFilled";
-    const testsupport::ChildRun run = testsupport::runChild(
-        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                    QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
-    if (run.output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "no private read-only and tmpfs mounts here (needs root and unshare): " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    testsupport::expectMountedRunPasses(script, "root and unshare");
 }

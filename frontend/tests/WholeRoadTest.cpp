@@ -763,12 +763,5 @@ TEST_F(FaultTableTest, DisketteFullOrMadeReadOnly)
     const std::string script = "mount -t tmpfs -o size=" + size + "k tmpfs '" + full + "' && mount --bind '" + bound
         + "' '" + bound + "' || exit 77; echo MOUNTED; TIRN_FULL_DISKETTE='" + full + "' TIRN_BOUND_DISKETTE='" + bound
         + "' exec \"$0\" --gtest_filter=FaultTableTest.DisketteFullOrMadeReadOnly";
-    const testsupport::ChildRun run = testsupport::runChild(
-        "unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
-                    QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
-    if (run.output.find("MOUNTED") == std::string::npos)
-        GTEST_SKIP() << "no private tmpfs and bind mounts here (needs root and unshare): " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    testsupport::expectMountedRunPasses(script, "root and unshare");
 }

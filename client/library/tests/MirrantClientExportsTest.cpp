@@ -6,7 +6,6 @@
 #include "PackageSteps.h"
 #include "ReceiptWindows.h"
 #include "ReceptionServer.h"
-#include "TestRun.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -247,19 +246,12 @@ TEST_F(MirrantClientExportsChild, FullFolderGives24NamingTheFolder)
 
 TEST_F(MirrantClientExportsTest, NoFreeSpaceIsJudgedOnTheFilesOwnFolder)
 {
-    const QString full = QString::fromStdString((folder.path() / "cheio").string());
-    const QString script = QStringLiteral(
-        "set -e; mkdir -p \"$1\"; mount -t tmpfs -o size=64k tmpfs \"$1\"; echo x > \"$1/PEDIDO.bvx\"; "
-        "dd if=/dev/zero of=\"$1/enchimento\" bs=4096 2>/dev/null || true; "
-        "MIRRANT_FULL_FOLDER=\"$1\" exec \"$2\" --gtest_filter=MirrantClientExportsChild.FullFolderGives24NamingTheFolder");
-    const testsupport::ChildRun run = testsupport::runChild(
-        QStringLiteral("unshare"),
-        {"-m", "--propagation", "private", "sh", "-c", script, "sh", full, QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
-    if (run.output.find("mount:") != std::string::npos || run.output.find("unshare:") != std::string::npos)
-        GTEST_SKIP() << "no private tmpfs here: " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    const std::string full = (folder.path() / "cheio").string();
+    const std::string script = "mkdir -p '" + full + "' && mount -t tmpfs -o size=64k tmpfs '" + full
+        + "' || exit 77; echo x > '" + full + "/PEDIDO.bvx'; dd if=/dev/zero of='" + full
+        + "/enchimento' bs=4096 2>/dev/null; echo MOUNTED; MIRRANT_FULL_FOLDER='" + full
+        + "' exec \"$0\" --gtest_filter=MirrantClientExportsChild.FullFolderGives24NamingTheFolder";
+    testsupport::expectMountedRunPasses(script, "root and unshare");
 }
 
 TEST(MirrantClientUnload, FreedLibraryLeavesNoKeyFilterWithTheApplication)
