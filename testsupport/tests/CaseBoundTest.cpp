@@ -64,6 +64,12 @@ TEST(CaseBound, EachCaseIsBoundFromItsOwnStart)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(CaseBound, ACaseAllowedMoreGoesOnForThatLongFromThen)
+{
+    const testsupport::ShellRun run = runSelf("CaseBoundChild.IsAllowedMoreMidway");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 // Run only by the cases above, as their child.
 [[gnu::noinline]] void spinOnTheTestsThread()
 {
@@ -96,4 +102,13 @@ TEST(CaseBoundChild, TakesMostOfItsBoundTwice)
 {
     testsupport::boundThisCase(std::chrono::seconds(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+}
+
+// Past its first bound only with the time it was allowed midway.
+TEST(CaseBoundChild, IsAllowedMoreMidway)
+{
+    testsupport::boundThisCase(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    testsupport::allowThisCase(std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 }
