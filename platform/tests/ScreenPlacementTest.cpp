@@ -87,17 +87,19 @@ private:
     bool shown_ = false;
 };
 
-// Every place a window is seen at from now on, its frame's corner as move() takes it.
-class PlacesSeen : public QObject {
+// Every place the program moves a window to from now on, its frame's corner as move() takes it.
+// The window system's own word on where the window is comes apart: the window manager answers
+// each move in its own time, and may report an earlier one late, by a frame it had not yet drawn.
+class PlacesMovedTo : public QObject {
 public:
-    explicit PlacesSeen(QWidget& window)
+    explicit PlacesMovedTo(QWidget& window)
         : window_(window)
     {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Move)
+        if (event->type() == QEvent::Move && !event->spontaneous())
             places.push_back(window_.pos());
         return false;
     }
@@ -264,16 +266,15 @@ TEST_F(ScreenPlacement, BesideAFramedWindowALargeOneIsSizedOnce)
     EXPECT_LE(seen.sizes.size(), 1u) << "resized again after it was shown: " << where(window);
 }
 
-// Once on the screen, the window is the user's: moved, it stays where it was put. The window
-// manager answers each move in its own time and may report an earlier one late, so the window is
-// seen only where it was put, not at once where it was put last.
+// Once on the screen, the window is the user's: moved, it stays where it was put. The program moves
+// it nowhere else meanwhile, and it ends where it was put last.
 TEST_F(ScreenPlacement, AWindowMovedOnceItIsOpenStaysWhereItWasPut)
 {
     QDialog window;
     window.resize(300, 200);
     platform::keepOnScreen(window, ScreenPosition::Centred);
     expectShownSo(window, [&] { return centredAcross(window) && centredDown(window); }, "not centred");
-    PlacesSeen seen(window);
+    PlacesMovedTo moved(window);
     std::vector<QPoint> put;
     for (int move = 0; move < 8; ++move) {
         put.push_back(freeArea(window).topLeft() + QPoint(20 + move, 30));
@@ -283,9 +284,9 @@ TEST_F(ScreenPlacement, AWindowMovedOnceItIsOpenStaysWhereItWasPut)
         QCoreApplication::processEvents(); // a placement the move brought about would run here
     }
     EXPECT_TRUE(testsupport::waitUntil([&] { return window.pos() == put.back(); }, 5s)) << where(window);
-    for (const QPoint& at : seen.places)
+    for (const QPoint& at : moved.places)
         EXPECT_NE(std::find(put.begin(), put.end(), at), put.end())
-            << "seen at (" << at.x() << "," << at.y() << "): " << where(window);
+            << "moved to (" << at.x() << "," << at.y() << "): " << where(window);
 }
 
 // The program's first window has no other's frame to go by: once framed, it is brought inside.
