@@ -38,8 +38,11 @@ std::vector<pid_t> descendantsOf(pid_t root)
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
+        // A process may end while its file is read: the stream then fails instead of throwing, as
+        // reading through a stream buffer's iterator would.
         std::ifstream stat(entry.path() / "stat");
-        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::string line;
+        std::getline(stat, line, '\0');
         // The command name in parentheses may hold anything; the state and the parent follow it.
         const std::size_t close = line.rfind(')');
         if (close == std::string::npos)

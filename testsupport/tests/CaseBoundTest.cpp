@@ -30,7 +30,8 @@ testsupport::ShellRun runSelf(const std::string& filter)
 bool ended(const std::string& pid)
 {
     std::ifstream stat("/proc/" + pid + "/stat");
-    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string line;
+    std::getline(stat, line, '\0'); // fails without throwing when the process goes while it is read
     const std::size_t close = line.rfind(')');
     return close == std::string::npos || line.substr(close + 2, 1) == "Z" || line.substr(close + 2, 1) == "X";
 }
