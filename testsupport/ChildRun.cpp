@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStringList>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,15 @@ namespace {
 // What a child case past its bound takes to report and end its processes, with its start.
 constexpr std::chrono::seconds ChildEndsWithin = CaseBound::Default + std::chrono::seconds(15);
 
-} // namespace
+struct ChildRun {
+    // False when it did not start, or was stopped still running past the time its own case bound
+    // leaves it.
+    bool finished = false;
+    // -1 when it did not exit by itself.
+    int exitCode = -1;
+    // Its standard output and error, merged.
+    std::string output;
+};
 
 ChildRun runChild(const QString& program, const QStringList& arguments)
 {
@@ -42,6 +51,22 @@ ChildRun runChild(const QString& program, const QStringList& arguments)
     return run;
 }
 
+void expectPassedItsCase(const ChildRun& run)
+{
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(childPassedOneCase(run.output)) << run.output;
+}
+
+} // namespace
+
+void expectChildPasses(const std::string& filter)
+{
+    const ChildRun run =
+        runChild(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + filter)});
+    ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
+    expectPassedItsCase(run);
+}
+
 void expectMountedRunPasses(const std::string& script, const std::string& needs)
 {
     const ChildRun run = runChild("unshare", {"-m", "--propagation", "private", "sh", "-c", QString::fromStdString(script),
@@ -49,8 +74,7 @@ void expectMountedRunPasses(const std::string& script, const std::string& needs)
     ASSERT_TRUE(run.finished) << "the mounted run did not finish\n" << run.output;
     if (run.output.find("MOUNTED") == std::string::npos)
         GTEST_SKIP() << "the mounts cannot be made here (they need " << needs << "): " << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(childPassedOneCase(run.output)) << run.output;
+    expectPassedItsCase(run);
 }
 
 } // namespace testsupport

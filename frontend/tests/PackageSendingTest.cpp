@@ -9,6 +9,7 @@
 #include "FormFileFixture.h"
 #include "compression/QorCompress.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

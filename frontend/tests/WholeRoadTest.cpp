@@ -13,7 +13,6 @@
 #include "ReceiptWindows.h"
 #include "ReceptionServer.h"
 #include "TestFolder.h"
-#include "TestRun.h"
 #include "TestWait.h"
 #include "client/library/ShortString.h"
 #include "compression/QorCompress.h"
@@ -461,12 +460,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
 TEST_F(WholeRoadTest, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
 {
     ASSERT_TRUE(testsupport::PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
-    const testsupport::ChildRun run = testsupport::runChild(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_filter=ReceiptPrintingChild.ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob"});
-    ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(testsupport::childPassedOneCase(run.output)) << run.output;
+    testsupport::expectChildPasses("ReceiptPrintingChild.ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob");
 }
 
 TEST_F(WholeRoadTest, ServerHoldsTheBytesThatWereSent)

@@ -12,14 +12,12 @@
 #include "ReceiptPdf.h"
 #include "ReceiptWindows.h"
 #include "SampleReceiptData.h"
-#include "TestRun.h"
 #include "TestWait.h"
 #include "report/device/PrintDevice.h"
 #include "report/device/SystemPrinters.h"
 #include "report/windows/tests/PrinterChoice.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -198,9 +196,6 @@ TEST(ReceiptPaperTest, TheFirstReceiptIsA4WhereTheQueueOffersItAndALaterOneKeeps
         SCOPED_TRACE(Rows()[i].name);
         locales.pin(Rows()[i].locale);
         qputenv(RowVariable, QByteArray::number(static_cast<qulonglong>(i)));
-        const testsupport::ChildRun run =
-            testsupport::runChild(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceiptPaperChild.*"});
-        ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
-        EXPECT_TRUE(run.exitCode == 0 && testsupport::childPassedOneCase(run.output)) << run.output;
+        testsupport::expectChildPasses("ReceiptPaperChild.PrintsTheRowsReceipts");
     }
 }

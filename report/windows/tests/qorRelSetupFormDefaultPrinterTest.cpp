@@ -9,9 +9,7 @@
 #include "ChildWidget.h"
 #include "PrivateCupsd.h"
 #include "TestFolder.h"
-#include "TestRun.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -88,9 +86,6 @@ TEST(DefaultPrinterTest, WithoutAChoiceThePrintWindowShowsTheSystemsDefaultElseT
     ASSERT_TRUE(PrivateCupsd::Installed()) << "cupsd is not installed (scripts/install-deps.sh installs it)";
     for (const char* machine : {"TheSystemsDefaultQueue", "NoDefaultQueue", "NoQueueAtAll"}) {
         SCOPED_TRACE(machine);
-        const testsupport::ChildRun run = testsupport::runChild(
-            QCoreApplication::applicationFilePath(), {QString("--gtest_filter=DefaultPrinterChild.") + machine});
-        ASSERT_TRUE(run.finished) << "the child run did not finish\n" << run.output;
-        EXPECT_TRUE(run.exitCode == 0 && testsupport::childPassedOneCase(run.output)) << run.output;
+        testsupport::expectChildPasses(std::string("DefaultPrinterChild.") + machine);
     }
 }
