@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <sstream>
 
 namespace testsupport {
@@ -62,6 +63,11 @@ std::string ppdOf(const TestDriver& driver)
             ppd << "*InputSlot " << source << ": \"\"\n";
         ppd << "*CloseUI: *InputSlot\n";
     }
+    if (!driver.defaultDuplex.empty())
+        ppd << "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 30 AnySetup *Duplex\n*DefaultDuplex: "
+            << driver.defaultDuplex
+            << "\n*Duplex None/Off: \"\"\n*Duplex DuplexNoTumble/Long Edge: \"\"\n*Duplex DuplexTumble/Short Edge: \"\"\n"
+               "*CloseUI: *Duplex\n";
     ppd << "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
     return ppd.str();
 }
@@ -203,6 +209,32 @@ std::vector<CapturedJob> PrivateCupsd::capturedJobs(const std::string& queue) co
             jobs.push_back(std::move(job));
     }
     return jobs;
+}
+
+std::map<std::string, std::string> PrivateCupsd::markedChoices(const std::string& queue, const std::string& jobOptions,
+                                                               const std::vector<std::string>& options) const
+{
+    std::map<std::string, std::string> marked;
+    for (const std::string& option : options)
+        marked[option] = "no PPD";
+    // The PPD calls are what a driver's filter still runs, deprecated as they are.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ppd_file_t* ppd = ppdOpenFile((folder / "root" / "ppd" / (queue + ".ppd")).c_str());
+    if (!ppd)
+        return marked;
+    cups_option_t* list = nullptr;
+    const int count = cupsParseOptions(jobOptions.c_str(), 0, &list);
+    ppdMarkDefaults(ppd);
+    cupsMarkOptions(ppd, count, list);
+    for (const std::string& option : options) {
+        const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, option.c_str());
+        marked[option] = choice ? choice->choice : "none";
+    }
+    cupsFreeOptions(count, list);
+    ppdClose(ppd);
+#pragma GCC diagnostic pop
+    return marked;
 }
 
 void PrivateCupsd::write(const QString& name, const QString& text) const

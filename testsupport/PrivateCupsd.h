@@ -41,12 +41,14 @@ struct DriverPaper {
 };
 
 // A driver (PPD) of a test's own for a queue: its papers and default paper, its paper sources
-// ("Tray1/Tray 1": the PPD's name and text), and PDF passed on to the backend unchanged.
+// ("Tray1/Tray 1": the PPD's name and text), its sides when it prints two ("None", "DuplexNoTumble"
+// or "DuplexTumble" its default; empty: one side only), and PDF passed on to the backend unchanged.
 struct TestDriver {
     std::vector<DriverPaper> papers;
     std::string defaultPaper;
     std::vector<std::string> sources;
     std::string defaultSource;
+    std::string defaultDuplex;
 };
 
 // The queues of a private cupsd besides "capture", and the one the server names its default.
@@ -91,6 +93,11 @@ public:
     std::vector<SubmittedJob> submittedJobs() const;
     // The jobs a queue captured so far, whole (arguments and data written), in no particular order.
     std::vector<CapturedJob> capturedJobs(const std::string& queue = "capture") const;
+    // What a driver's filter makes of a job's options: libcups' marking of them on the queue's PPD,
+    // the choice each of `options` ends on ("InputSlot" -> "Tray1"); "none" for an option the PPD
+    // lacks, and everything "no PPD" when it cannot be read.
+    std::map<std::string, std::string> markedChoices(const std::string& queue, const std::string& jobOptions,
+                                                     const std::vector<std::string>& options) const;
 
     TestFolder folder;
     QProcess daemon;

@@ -28,6 +28,6 @@ tirn_test(NAME client_receipt_preview_screenshot LABEL gui XVFB
 # The "PDF" printer's save window: where it opens, its words, its texts whole on small screens.
 tirn_test(NAME client_receipt_save_window_test LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptSaveWindowTest.cpp LIBS client client_receipt_check)
-# The receipt's paper on the queues of a private cupsd, one process per queue and locale.
-tirn_test(NAME client_receipt_paper_test LABEL e2e
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPaperTest.cpp LIBS client client_receipt_check tirn_privatecupsd)
+# The receipt's job on the queues of a private cupsd (paper, sides, tray), one process per queue and locale.
+tirn_test(NAME client_receipt_print_job_test LABEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ReceiptPrintJobTest.cpp LIBS client client_receipt_check tirn_privatecupsd)

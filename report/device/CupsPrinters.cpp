@@ -14,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cmath>
 #include <cups/cups.h>
 #include <map>
 
@@ -203,6 +204,24 @@ std::string mediaOf(const TDevMode& settings)
         + "mm";
 }
 
+// The paper's size in hundredths of a millimetre, as a media collection gives it.
+std::string mediaSizeOf(const TDevMode& settings)
+{
+    const QSizeF mm = PageSizeOf(&settings).size(QPageSize::Millimeter);
+    return "{x-dimension=" + std::to_string(std::lround(mm.width() * 100))
+        + " y-dimension=" + std::to_string(std::lround(mm.height() * 100)) + "}";
+}
+
+// The queue's source the settings pick; none when they pick none of the queue's.
+const NamedNumber* sourceOf(const TDevMode& settings, const std::vector<NamedNumber>& sources)
+{
+    if (!(settings.dmFields & DM_DEFAULTSOURCE))
+        return nullptr;
+    const auto found = std::find_if(sources.begin(), sources.end(),
+                                    [&](const NamedNumber& source) { return source.number == settings.dmDefaultSource; });
+    return found == sources.end() ? nullptr : &*found;
+}
+
 QMarginsF unprintableOf(const std::string& queue, const TDevMode* settings)
 {
     QPrinter printer(queueInfo(queue), QPrinter::HighResolution);
@@ -297,12 +316,12 @@ std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vect
                                                                      : "one-sided";
         options.emplace_back("sides", sides);
     }
-    options.emplace_back("media", mediaOf(settings));
-    if (settings.dmFields & DM_DEFAULTSOURCE) {
-        for (const NamedNumber& source : sources)
-            if (source.number == settings.dmDefaultSource)
-                options.emplace_back("media-source", source.name);
-    }
+    // A queue with a driver learns the tray only from the media collection, so a job that names its
+    // tray names its paper there too.
+    if (const NamedNumber* source = sourceOf(settings, sources))
+        options.emplace_back("media-col", "{media-size=" + mediaSizeOf(settings) + " media-source=" + source->name + "}");
+    else
+        options.emplace_back("media", mediaOf(settings));
     return options;
 }
 

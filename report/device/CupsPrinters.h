@@ -11,7 +11,8 @@ namespace report {
 
 using CupsOption = std::pair<std::string, std::string>;
 
-// The job options for a queue from the settings: copies, collation, sides, media and media source.
+// The job options for a queue from the settings: copies, collation, sides, and the paper alone or,
+// with the source the settings pick, paper and source in a media collection.
 // `sources` are the queue's media-source keywords with their bin numbers.
 std::vector<CupsOption> CupsJobOptions(const TDevMode& settings, const std::vector<NamedNumber>& sources);
 

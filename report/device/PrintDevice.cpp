@@ -487,9 +487,7 @@ void TPrintDevice::SetCopies(int copies)
 
 int TPrintDevice::GetDuplex()
 {
-    if (!GetDevMode() || devMode_->dmDuplex < DMDUP_SIMPLEX || devMode_->dmDuplex > DMDUP_HORIZONTAL)
-        return 0;
-    return devMode_->dmDuplex - 1;
+    return GetDevMode() ? DuplexModeOf(devMode_->dmDuplex) : 0;
 }
 
 void TPrintDevice::SetDuplex(int duplex)

@@ -28,6 +28,12 @@ constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
 constexpr std::int16_t DMDUP_SIMPLEX = 1;
 constexpr std::int16_t DMDUP_VERTICAL = 2;
 constexpr std::int16_t DMDUP_HORIZONTAL = 3;
+// The device's duplex mode (0 one-sided, 1 vertical, 2 horizontal) of a settings record's value;
+// a value that names none is one-sided.
+constexpr int DuplexModeOf(int dmDuplex)
+{
+    return dmDuplex >= DMDUP_SIMPLEX && dmDuplex <= DMDUP_HORIZONTAL ? dmDuplex - 1 : 0;
+}
 constexpr std::int16_t DMPAPER_LETTER = 1;
 constexpr std::int16_t DMPAPER_A4 = 9;
 constexpr std::int16_t DMPAPER_USER = 256;

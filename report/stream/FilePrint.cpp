@@ -88,7 +88,8 @@ void TFilePrinter::ApplyHeaderToPrinter(const TStreamHeader& header)
             devMode->dmDefaultSource = static_cast<std::int16_t>(header.Bin);
         if (StreamVersion::HasPrinterFields(header.Version)) {
             SetCollate(header.Collate != 0);
-            SetDuplex(header.Duplex);
+            // The header holds the settings record's value, one above the device's own mode.
+            SetDuplex(DuplexModeOf(header.Duplex));
         }
         if (devMode != nullptr)
             devMode->dmCopies = static_cast<std::int16_t>(header.Copies);

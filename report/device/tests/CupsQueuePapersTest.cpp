@@ -13,6 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
 using namespace report;
 using ::testing::HasSubstr;
 using testsupport::PrivateCupsd;
@@ -64,6 +68,19 @@ protected:
         for (const NamedNumber& item : list)
             out.push_back(item.name + " " + std::to_string(item.number));
         return out;
+    }
+
+    // The job of that title among the jobs; a failure names the titles there are.
+    static const testsupport::CapturedJob& titled(const std::vector<testsupport::CapturedJob>& jobs,
+                                                  const std::string& title)
+    {
+        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.title() == title; });
+        if (job != jobs.end())
+            return *job;
+        std::string titles;
+        for (const testsupport::CapturedJob& other : jobs)
+            titles += " \"" + other.title() + "\"";
+        throw std::runtime_error("no job is titled \"" + title + "\"; the jobs are" + titles);
     }
 
     static testsupport::PrivateLocales* locales;
@@ -139,10 +156,9 @@ TEST_F(CupsQueuePapersTest, TheUsersOwnPaperWithoutASizeIsPrintedOnTheLocalesPap
         [&] { return (jobs = cupsd->capturedJobs("capture")).size() == std::size(rows); }, std::chrono::seconds(30)))
         << cupsd->errorLog();
     for (const Row& row : rows) {
-        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.title() == row.locale; });
-        ASSERT_NE(job, jobs.end()) << row.locale;
-        EXPECT_THAT(" " + job->options() + " ", HasSubstr(std::string(" media=") + row.media + " ")) << row.locale;
-        EXPECT_THAT(pageOf(job->data.string()), HasSubstr(row.page)) << row.locale << ": the queue's page";
+        const testsupport::CapturedJob& job = titled(jobs, row.locale);
+        EXPECT_THAT(" " + job.options() + " ", HasSubstr(std::string(" media=") + row.media + " ")) << row.locale;
+        EXPECT_THAT(pageOf(job.data.string()), HasSubstr(row.page)) << row.locale << ": the queue's page";
     }
 }
 
@@ -161,8 +177,8 @@ TEST_F(CupsQueuePapersTest, ADriversQueueKeepsItsPapersAndDefaultUnderTheirPortu
 }
 
 // The standard sources by their Portuguese names, the driver's own by its text; the job names the
-// chosen one by its keyword.
-TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheJobCarriesTheKeyword)
+// chosen one so that the driver takes it, with the paper.
+TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheDriverTakesTheOneChosen)
 {
     TPrintDevice device(std::make_unique<CupsPrinters>());
     ASSERT_TRUE(device.SelectPrinter("laser", true));
@@ -181,10 +197,10 @@ TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheJobCarriesTheKeyword)
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return (jobs = cupsd->capturedJobs("laser")).size() == 2; }, std::chrono::seconds(30)))
         << cupsd->errorLog();
-    for (const auto& [title, keyword] : {std::pair{"Bandeja 1", "tray-1"}, {"Gaveta do papel timbrado", "letterhead"}}) {
-        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.title() == title; });
-        ASSERT_NE(job, jobs.end()) << title;
-        EXPECT_NE((" " + job->options() + " ").find(std::string(" media-source=") + keyword + " "), std::string::npos)
-            << job->options();
+    for (const auto& [title, slot] : {std::pair{"Bandeja 1", "Tray1"}, {"Gaveta do papel timbrado", "Letterhead"}}) {
+        const testsupport::CapturedJob& job = titled(jobs, title);
+        const std::map<std::string, std::string> marked{{"InputSlot", slot}, {"PageSize", "Letter"}};
+        EXPECT_EQ(cupsd->markedChoices("laser", job.options(), {"InputSlot", "PageSize"}), marked)
+            << title << ": " << job.options();
     }
 }

@@ -45,6 +45,9 @@ TEST(SystemPrintersTest, QueueOptionsFollowTheSettings)
         std::vector<CupsOption> expected;
     };
     TDevMode plain;
+    TDevMode oneSided;
+    oneSided.dmFields = DM_DUPLEX;
+    oneSided.dmDuplex = DMDUP_SIMPLEX;
     TDevMode full;
     full.dmFields = DM_COPIES | DM_COLLATE | DM_DUPLEX | DM_DEFAULTSOURCE | DM_PAPERSIZE;
     full.dmCopies = 3;
@@ -61,13 +64,13 @@ TEST(SystemPrintersTest, QueueOptionsFollowTheSettings)
     custom.dmDefaultSource = 99; // not a source of this queue
     const Row rows[] = {
         {"plain", plain, {{"copies", "1"}, {"media", "Letter"}}},
+        {"one-sided", oneSided, {{"copies", "1"}, {"sides", "one-sided"}, {"media", "Letter"}}},
         {"full", full,
          {{"copies", "3"},
           {"multiple-document-handling", "separate-documents-collated-copies"},
           {"Collate", "True"},
           {"sides", "two-sided-long-edge"},
-          {"media", "A4"},
-          {"media-source", "tray-2"}}},
+          {"media-col", "{media-size={x-dimension=21000 y-dimension=29700} media-source=tray-2}"}}},
         {"custom", custom,
          {{"copies", "3"},
           {"multiple-document-handling", "separate-documents-uncollated-copies"},

@@ -27,7 +27,7 @@ constexpr TColor Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
 // Records pages with the record writer as the stream writer lays them out.
 class StreamBuilder {
 public:
-    StreamBuilder() { w.WriteHeader(header); }
+    explicit StreamBuilder(const TStreamHeader& recorded = {}) : header(recorded) { w.WriteHeader(header); }
 
     void page()
     {
@@ -252,6 +252,31 @@ TEST_F(FilePrintTest, CopiesInOneJobFollowTheCollation)
     ASSERT_EQ(system->jobs.size(), 1u);
     EXPECT_EQ(system->jobs[0]->pages.size(), 3u);
     player.StatusLabel = nullptr;
+}
+
+// The header keeps the sides of the printer settings the report was made with (1 one-sided, 2 long
+// edge, 3 short edge): a printer that starts two-sided prints each as it was made.
+TEST_F(FilePrintTest, EachRecordedSidesIsPrintedAsMade)
+{
+    TDevMode& settings = *system->printers.front().settings;
+    settings.dmFields |= DM_DUPLEX;
+    settings.dmDuplex = DMDUP_VERTICAL;
+    ResetReportDevice(std::make_unique<FakePrinterBackend>(system));
+    const struct {
+        const char* sides;
+        int recorded;
+    } rows[] = {{"one-sided", 1}, {"two-sided on the long edge", 2}, {"two-sided on the short edge", 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sides);
+        TStreamHeader header;
+        header.Duplex = static_cast<std::uint8_t>(row.recorded);
+        StreamBuilder s(header);
+        s.page();
+        s.fill(Red, Square);
+        print(s.finish());
+        ASSERT_EQ(system->jobs.back()->pageSettings.size(), 1u);
+        EXPECT_EQ(system->jobs.back()->pageSettings[0].dmDuplex, row.recorded);
+    }
 }
 
 // A red square copied within the page, a green one flood-filled blue, and raw printer data.
