@@ -49,6 +49,8 @@ struct Receipt {
     // queue without a driver.
     std::map<std::string, std::string> marked;
     const char* pageSize; // pdfinfo's name of the page
+    // The preview is closed while the job is being printed, as soon as it can be.
+    bool previewClosedWhilePrinting = false;
 };
 
 struct JobRow {
@@ -135,6 +137,9 @@ const std::vector<JobRow>& Rows()
               fromTray("Gaveta do papel timbrado", "Letterhead"), fromTray("Seleção automática", "Auto")}},
             {"a driver that prints on both sides unless asked", "pt_BR.UTF-8", longEdge, trays,
              {firstOnTheOffice, fromTray("Bandeja 2", "Tray2")}},
+            // The job goes out whole all the same.
+            {"the preview closed in the middle of its print", "pt_BR.UTF-8", oneSided, {},
+             {{{}, firstOnTheOffice.options, firstOnTheOffice.marked, "A4", true}}},
         };
     }();
     return rows;
@@ -150,16 +155,35 @@ std::vector<std::string> itemsOf(const QComboBox& box)
     return items;
 }
 
+// Closes the preview at the first moment its print job is open and the print lets events in;
+// `closed` tells that it came.
+void closeWhilePrinting(QWidget* preview, bool& closed)
+{
+    auto* watch = new QTimer(preview);
+    QObject::connect(watch, &QTimer::timeout, preview, [preview, watch, &closed] {
+        if (!report::GetReportDevice().Printing())
+            return;
+        watch->stop();
+        closed = true;
+        preview->close();
+    });
+    watch->start(0);
+}
+
 // The preview's print button, the print window's Impressora and OK; the line picked, when there is
 // one, chosen in the printer setup window, whose lines in that box are kept in `shown`.
-void printFromPreview(ModalAnswerer& answerer, const Pick& picked, std::vector<std::string>& shown)
+void printFromPreview(ModalAnswerer& answerer, const Receipt& receipt, std::vector<std::string>& shown,
+                      bool& closedWhilePrinting)
 {
-    answerer.expect(client::testing::ReceiptPreviewWindow(), [](QWidget* preview) {
-        QTimer::singleShot(0, preview, [preview] {
+    answerer.expect(client::testing::ReceiptPreviewWindow(), [&receipt, &closedWhilePrinting](QWidget* preview) {
+        QTimer::singleShot(0, preview, [preview, &receipt, &closedWhilePrinting] {
+            if (receipt.previewClosedWhilePrinting)
+                closeWhilePrinting(preview, closedWhilePrinting);
             ModalAnswerer::clickChild(preview, "SBPrint");
             preview->close();
         });
     });
+    const Pick picked = receipt.picked;
     answerer.expect(client::testing::ReceiptPrintWindow(), [picked](QWidget* print) {
         QTimer::singleShot(0, print, [print, picked] {
             if (picked.box)
@@ -239,9 +263,11 @@ TEST(ReceiptPrintJobChild, PrintsTheRowsReceipts)
         const Receipt& receipt = row.receipts[i];
         SCOPED_TRACE("receipt " + std::to_string(i + 1) + (receipt.picked.box ? std::string(", ") + receipt.picked.line : ""));
         std::vector<std::string> shown;
-        printFromPreview(answerer, receipt.picked, shown);
+        bool closedWhilePrinting = false;
+        printFromPreview(answerer, receipt, shown, closedWhilePrinting);
         window.PrintReceipt(i > 0);
         EXPECT_EQ(answerer.pending(), 0) << answerer.seen().join(", ").toStdString();
+        EXPECT_EQ(closedWhilePrinting, receipt.previewClosedWhilePrinting) << "the preview closed while printing";
         if (receipt.picked.box) {
             EXPECT_EQ(shown, row.linesShown);
         }
@@ -258,6 +284,7 @@ TEST(ReceiptPrintJobChild, PrintsTheRowsReceipts)
         jobs = jobsInOrder(cupsd, queue);
         ASSERT_EQ(jobs.size(), i + 1) << "the job ended without reaching the queue's device\n" << cupsd.errorLog();
         const testsupport::CapturedJob& job = jobs[i];
+        EXPECT_EQ(job.title(), "Recibo");
         EXPECT_THAT(optionsOf(job), ::testing::IsSupersetOf(receipt.options));
         // One copy, as the report was made, uncollated as the print window leaves it.
         EXPECT_EQ(job.copies(), "1");
@@ -267,6 +294,7 @@ TEST(ReceiptPrintJobChild, PrintsTheRowsReceipts)
                 << job.options();
         }
         const client::testing::PdfInfo page = client::testing::ReadPdfInfo(job.data.string());
+        EXPECT_EQ(page.pages, 1) << "the receipt's one page";
         EXPECT_TRUE(page.pageSize.ends_with(std::string("(") + receipt.pageSize + ")")) << page.pageSize;
     }
 }
