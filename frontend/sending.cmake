@@ -1,7 +1,7 @@
 # Tests of the send and receipt steps and of the network-support download.
 tirn_test(NAME frontend_package_sending_test LABEL unit
   SOURCES tests/PackageSendingTest.cpp tests/DriveFixture.h tests/DriveFixture.cpp tests/RecordingView.h
-  LIBS frontend identify_test_fixtures)
+  LIBS frontend identify_test_fixtures tirn_flushfailingdisk)
 target_compile_definitions(frontend_package_sending_test PRIVATE ${fake_mirrant_paths})
 add_dependencies(frontend_package_sending_test fake_mirrant_complete fake_mirrant_incomplete Tirn1 Tirnc impborl)
 

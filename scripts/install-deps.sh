@@ -11,7 +11,7 @@ packages=(
   xvfb xauth x11-utils openbox poppler-utils util-linux cups-daemon locales
   lhasa liblhasa-dev python3 python3-pyftpdlib libgif-dev unrtf
   libreoffice-writer-nogui tidy chromium
-  dosfstools fusefat gzip imagemagick
+  dosfstools fusefat libfuse3-dev gzip imagemagick
   pulseaudio pulseaudio-utils
 )
 

@@ -1,4 +1,5 @@
 // The archive routines as the front-end and the communications library call them.
+#include "FlushFailingDiskRun.h"
 #include "NamedPipe.h"
 #include "TestFolder.h"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using namespace compression;
 using platform::Variant;
@@ -103,6 +106,94 @@ TEST(QorCompress, MissingFilesAndEmptyLists)
     EXPECT_TRUE(CreateArchiveFromFiles(Variant(), folder.path().string(), empty, true).isEmpty());
     EXPECT_EQ(fs::file_size(empty), 21u);
     EXPECT_TRUE(ListArchiveFiles(empty).isEmpty());
+}
+
+// A disk that reports a full disk only at the close, with room for this many bytes.
+constexpr std::int64_t FailingDiskCapacity = 100000;
+
+// Empties the disk and leaves `room` bytes of it free; false when the file taking the rest failed.
+bool leaveRoom(const fs::path& disk, std::int64_t room)
+{
+    for (const auto& entry : fs::directory_iterator(disk))
+        fs::remove(entry.path());
+    std::ofstream ballast(disk / "lastro", std::ios::binary);
+    ballast << std::string(static_cast<std::size_t>(FailingDiskCapacity - room), 'x');
+    ballast.close();
+    return static_cast<bool>(ballast);
+}
+
+std::vector<std::string> namesOn(const fs::path& disk)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(disk))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// On disks that take every write and find out at the close that they are full (network and FUSE
+// disks): a package whose close failed is not written, and the package an addition would have
+// replaced stays as it was.
+TEST(QorCompress, APackageWhoseCloseFailsIsNotWritten)
+{
+    const std::string disk = testsupport::flushFailingDisk();
+    if (disk.empty()) {
+        TestFolder mounted;
+        testsupport::expectRunOnFlushFailingDisk(mounted.path() / "disco", FailingDiskCapacity,
+                                                 "QorCompress.APackageWhoseCloseFailsIsNotWritten");
+        return;
+    }
+    TestFolder folder;
+    const auto header = folder.write("header.cfg", "[Cabecalho]\r\nTipo=1\r\n");
+    // Bytes that do not compress, so the package is about as large as the form.
+    std::string bytes(30000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : bytes)
+        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const auto form = folder.write("FORM.TXT", bytes);
+    const auto record = folder.write("protocolo.rec", "[Protocolo]\r\nNumero=123\r\n");
+    const std::string written = (folder.path() / "pacote.tir").string();
+    Variant files = names({header.string(), form.string()});
+    ASSERT_TRUE(CreateArchiveFromFilesChecked(files, written));
+    const std::string reference = readFile(written);
+    const auto size = static_cast<std::int64_t>(reference.size());
+    const std::string package = (fs::path(disk) / "pacote.tir").string();
+
+    for (const bool fits : {false, true}) {
+        const std::int64_t room = fits ? size : size - 1;
+        SCOPED_TRACE("a package of " + std::to_string(size) + " bytes with " + std::to_string(room) + " bytes free");
+        ASSERT_TRUE(leaveRoom(disk, room));
+        files = names({header.string(), form.string()});
+        EXPECT_EQ(CreateArchiveFromFilesChecked(files, package), fits);
+        if (fits) {
+            EXPECT_TRUE(readFile(package) == reference) << "the package differs from the one written elsewhere";
+            continue;
+        }
+        EXPECT_LT(fs::file_size(package), reference.size()) << "the disk took the whole package";
+        EXPECT_THROW(
+            qor::CreateArchiveFromFiles({header.string(), form.string()}, folder.path().string(), package, true),
+            EStreamError);
+    }
+
+    // An addition leaves the package untouched whichever close fails: the first one of the new
+    // package (no room) or the one after its old entries were copied into it (half of it).
+    for (const std::int64_t room : {std::int64_t{0}, size / 2}) {
+        SCOPED_TRACE("an addition to a package of " + std::to_string(size) + " bytes with " + std::to_string(room)
+                     + " bytes free");
+        ASSERT_TRUE(leaveRoom(disk, size + room));
+        files = names({header.string(), form.string()});
+        ASSERT_TRUE(CreateArchiveFromFilesChecked(files, package));
+        EXPECT_FALSE(AddFilesToArchiveChecked(names({record.string()}), package));
+        const std::string kept = readFile(package);
+        EXPECT_TRUE(kept == reference) << "the package changed: now " << kept.size() << " bytes";
+        EXPECT_EQ(namesOn(disk), (std::vector<std::string>{"lastro", "pacote.tir"}));
+    }
+    // A new package made by an addition.
+    ASSERT_TRUE(leaveRoom(disk, 0));
+    const std::string added = (fs::path(disk) / "novo.tir").string();
+    const std::vector<std::string> adding{record.string()};
+    EXPECT_THROW(qor::AddFilesToArchive(&adding, folder.path().string(), added, true), EInsufficientDiskSpace);
+    EXPECT_EQ(namesOn(disk), std::vector<std::string>{"lastro"});
 }
 
 TEST(QorCompress, SearchReportsEveryFailureInPortuguese)

@@ -13,4 +13,4 @@ tirn_test(NAME compression_archiver_test LABEL unit
   SOURCES tests/CodecTestSupport.h tests/CodecTestSupport.cpp tests/ArchiverTest.cpp
   LIBS compression)
 tirn_test(NAME compression_qor_compress_test LABEL unit
-  SOURCES tests/QorCompressTest.cpp LIBS compression_routines)
+  SOURCES tests/QorCompressTest.cpp LIBS compression_routines tirn_flushfailingdisk)

@@ -6,6 +6,7 @@
 
 #include "ChildRun.h"
 #include "DriveFixture.h"
+#include "FlushFailingDiskRun.h"
 #include "FormFileFixture.h"
 #include "compression/QorCompress.h"
 
@@ -255,4 +256,27 @@ TEST_F(PackageSendingTest, DisketteThatCannotBeWrittenOrFilled)
         + "/bulky/FORM.TXT' '" + full + "/' || exit 77; echo MOUNTED; TIRN_READONLY_DISKETTE='" + readOnly
         + "' TIRN_FULL_DISKETTE='" + full + "' exec \"$0\" --gtest_filter=PackageSendingTest.DisketteThatCannotBeWrittenOrFilled";
     testsupport::expectMountedRunPasses(script, "root and unshare");
+}
+
+// The work folder on a disk that finds out it is full only when the package is closed: the package
+// is not taken for written, nothing is sent and the diskette keeps the form as it was.
+TEST_F(PackageSendingTest, PackageWhoseCloseFailsIsNotSent)
+{
+    const std::string disk = testsupport::flushFailingDisk();
+    if (disk.empty()) {
+        // Room for the header file, not for the package of a bulky form.
+        testsupport::expectRunOnFlushFailingDisk(root / "trabalho", 4096,
+                                                 "PackageSendingTest.PackageWhoseCloseFailsIsNotSent");
+        return;
+    }
+    workFolder = disk + "/";
+    const std::string form = chooseForm(identify_test::bulkyForm());
+    sending().btnEnviarClick();
+    EXPECT_EQ(view.shown,
+              std::vector<std::string>{"error: Erro ao compactar os dados. O envio da solicitação será cancelado."});
+    EXPECT_EQ(clientCalls(), "");
+    EXPECT_EQ(view.emptyDriveSelections, 1);
+    EXPECT_TRUE(testsupport::readFile(diskette / "FORM.TXT") == form) << "the form on the diskette changed";
+    EXPECT_FALSE(fs::exists(diskette / "FORM.bvx"));
+    EXPECT_TRUE(workFiles().empty());
 }
