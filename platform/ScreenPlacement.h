@@ -17,9 +17,11 @@ enum class ScreenPosition {
 // minimum size, and it is placed as `position` says, with its frame. A window larger than the
 // area even at its minimum opens at the area's top-left corner, so that its title bar and the
 // controls near it stay on the screen. The window manager's frame is known only once the window
-// is on the screen: until then the frame of another window of the program stands for it. A window
-// that still reaches past the area once its own frame is known (the program's first window, with
-// no other frame to go by) is then brought inside; otherwise, once shown, it is the user's.
+// is on the screen: until then the frame of another window of the program stands for it, or none
+// (the program's first window). Once the manager has drawn the window's own frame, a window placed
+// by another frame is placed again by its own, once, from where the program put it: the window
+// system's word on where the window is counts for nothing, as while the manager frames a window it
+// may tell of the screen's corner, where the new frame starts out. From then on it is the user's.
 void keepOnScreen(QWidget& window, ScreenPosition position);
 
 } // namespace platform

@@ -234,7 +234,7 @@ TEST(QorCompress, ANamedPipeIsNoArchiveAndNeverWaitedOn)
         added = AddFilesToArchiveChecked(names({folder.write("a.txt", "a").string()}), path);
     }));
     EXPECT_FALSE(added);
-    EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST(QorCompress, FlattenSplitsOnBothSeparatorsAndKeepsNamesInside)

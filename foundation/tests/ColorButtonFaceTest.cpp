@@ -1,5 +1,6 @@
 // Face rendering of every style on raster images: content rectangles and key pixels.
 #include "foundation/ColorButtonFace.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

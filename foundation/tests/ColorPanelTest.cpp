@@ -1,6 +1,7 @@
 // The colour panel: its colour, its caption placement and the colour its buttons take.
 #include "foundation/ColorButton.h"
 #include "foundation/ColorPanel.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

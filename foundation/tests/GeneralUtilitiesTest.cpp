@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "platform/SystemInfo.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -9,6 +9,7 @@
 #include "FormFileFixture.h"
 #include "compression/QorCompress.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void CaseInsensitiveDisketteTest::checkEveryCase(bool ignoresCase)
         resetDiskette();
         putOnDiskette("FORM.BVX", form);
         select("A: ");
-        EXPECT_NE(std::find(view.shown.begin(), view.shown.end(), kInvalid), view.shown.end());
+        EXPECT_THAT(view.shown, ::testing::Contains(kInvalid));
         EXPECT_FALSE(view.sendEnabled);
         EXPECT_EQ(testsupport::readFile(diskette / "FORM.BVX"), form);
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/qorDialogs.h"
 #include "platform/Registry.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include "TestFolder.h"
 

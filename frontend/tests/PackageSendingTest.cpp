@@ -180,12 +180,13 @@ TEST_F(PackageSendingTest, PackageAlreadyOnTheDisketteIsSentFromThereAndNotCopie
     ASSERT_TRUE(fields.FormIsPackage);
     ASSERT_TRUE(view.sendEnabled) << ::testing::PrintToString(view.shown);
     fs::remove(root / "client-calls.log");
-    const auto before = fs::last_write_time(package);
+    // In the file clock's ticks, which print as a number.
+    const auto before = fs::last_write_time(package).time_since_epoch().count();
 
     sending().btnEnviarClick();
     EXPECT_EQ(clientCalls(), sentCalls(package.string()));
     EXPECT_EQ(fields.PackagePath, package.string());
-    EXPECT_EQ(fs::last_write_time(package), before);
+    EXPECT_EQ(fs::last_write_time(package).time_since_epoch().count(), before);
     EXPECT_EQ(std::count(view.statuses.begin(), view.statuses.end(), "Atualizando disquete. Aguarde..."), 0);
     EXPECT_TRUE(view.receiptEnabled);
 }

@@ -2,6 +2,7 @@
 // nothing overlapping, texts whole, a picture on every button and disabled buttons drawn disabled.
 #include "frontend/TfBrevanePrincipal.h"
 
+#include "AwaitingWindow.h"
 #include "DriveFixture.h"
 #include "FormFileFixture.h"
 #include "LayoutCheck.h"
@@ -21,8 +22,11 @@ namespace {
 
 class TfBrevanePrincipalLayout : public frontend::testing::DriveFixture, public ::testing::Test {
 protected:
+    // The window runs its start-up checks as it is made and shown; none of these cases answers the
+    // message of a check that fails, so such a message holds the case here.
     std::unique_ptr<TfBrevanePrincipal> open()
     {
+        const testsupport::AwaitingWindow awaiting("the main window fBrevanePrincipal to open");
         auto window = std::make_unique<TfBrevanePrincipal>(BrevaneFolders{programFolder, workFolder}, *client);
         window->show();
         QCoreApplication::processEvents();
@@ -58,8 +62,11 @@ TEST_F(TfBrevanePrincipalLayout, WithAFormChosen)
     auto window = open();
     auto* drives = window->findChild<QComboBox*>("cbxDrive");
     ASSERT_NE(drives, nullptr);
-    drives->setCurrentIndex(1);
-    emit drives->activated(1);
+    {
+        const testsupport::AwaitingWindow awaiting("the main window fBrevanePrincipal to take the form on drive A:");
+        drives->setCurrentIndex(1);
+        emit drives->activated(1);
+    }
     ASSERT_TRUE(window->findChild<foundation::TqorButton*>("btnEnviar")->Enabled());
     testsupport::expectSoundLayout(*window, "principal-form-chosen");
 }

@@ -1,6 +1,7 @@
 // A picture of the main window on a real X server, kept with the build's artifacts.
 #include "frontend/TfBrevanePrincipal.h"
 
+#include "AwaitingWindow.h"
 #include "DriveFixture.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ TEST_F(TfBrevanePrincipalScreenshot, MainWindowWithAnApplicant)
 {
     const QString artifacts = qEnvironmentVariable("TIRN_ARTIFACT_DIR");
     ASSERT_FALSE(artifacts.isEmpty());
+    // A start-up check that fails shows a message, which no one answers here.
+    const testsupport::AwaitingWindow awaiting("the main window fBrevanePrincipal to open and be pictured");
     TfBrevanePrincipal window(BrevaneFolders{programFolder, workFolder}, *client);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -2,6 +2,7 @@
 #include "frontend/TfBrevanePrincipal.h"
 #include "frontend/UnicaInstancia.h"
 
+#include "AwaitingWindow.h"
 #include "ChildWidget.h"
 #include "DriveFixture.h"
 #include "ModalAnswerer.h"
@@ -59,9 +60,11 @@ protected:
     TfBrevanePrincipalTest() { platform::setShell(&shell); }
     ~TfBrevanePrincipalTest() override { platform::setShell(nullptr); }
 
-    // The window as the program opens it: created, shown, its posted messages handled.
+    // The window as the program opens it: created, shown, its posted messages handled. A start-up
+    // check that fails shows a message, which holds the case here unless the case answers it.
     std::unique_ptr<TfBrevanePrincipal> open()
     {
+        const testsupport::AwaitingWindow awaiting("the main window fBrevanePrincipal to open");
         client = std::make_unique<MirrantClientDynamicInclude>(programFolder);
         auto window = std::make_unique<TfBrevanePrincipal>(BrevaneFolders{programFolder, workFolder}, *client);
         window->show();

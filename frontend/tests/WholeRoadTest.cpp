@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,6 +371,16 @@ std::vector<std::string> wordsOfPage(const std::vector<client::testing::PdfWord>
 
 } // namespace
 
+namespace client::testing {
+
+// A word of a printed receipt as a failure lists it: its text and its page.
+static void PrintTo(const PdfWord& word, std::ostream* out)
+{
+    *out << '"' << word.text << "\" on page " << word.page;
+}
+
+} // namespace client::testing
+
 TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob)
 {
     testsupport::PrivateCupsd cupsd;
@@ -425,7 +436,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
         EXPECT_EQ(client::testing::ReadPdfInfo(saved).pages, 2);
         const auto words = client::testing::PdfWords(saved);
         const auto first = wordsOfPage(words, 1);
-        EXPECT_NE(std::find(first.begin(), first.end(), kProtocolNumber), first.end());
+        EXPECT_THAT(first, ::testing::Contains(kProtocolNumber));
         EXPECT_EQ(wordsOfPage(words, 2), first);
     }
     {
@@ -447,8 +458,7 @@ TEST_F(ReceiptPrintingChild, ThePrintWindowChoosesThePrinterAndEveryCopyIsOneJob
         EXPECT_EQ(info.pages, 1);
         EXPECT_TRUE(info.pageSize.ends_with("(A4)")) << info.pageSize;
         const auto words = client::testing::PdfWords(jobs[0].data.string());
-        EXPECT_NE(std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text == kProtocolNumber; }),
-                  words.end());
+        EXPECT_THAT(words, ::testing::Contains(::testing::Field(&client::testing::PdfWord::text, kProtocolNumber)));
     }
     EXPECT_EQ(answerer.pending(), 0);
     server.terminate();

@@ -75,7 +75,8 @@ TEST(Files, ReadOnlyIsTheOwnerWriteBit)
     ASSERT_TRUE(setReadOnly(file.string(), true));
     EXPECT_TRUE(isReadOnly(file.string()));
     const auto perms = std::filesystem::status(file).permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    EXPECT_TRUE((perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        << "mode " << std::oct << static_cast<unsigned>(perms);
     ASSERT_TRUE(setReadOnly(file.string(), false));
     EXPECT_FALSE(isReadOnly(file.string()));
     EXPECT_FALSE(isReadOnly((folder / "missing").string()));
@@ -129,7 +130,7 @@ TEST(Files, OpensOnlyRegularFilesAndNeverWaits)
         if (opened)
             std::fclose(opened);
     }
-    EXPECT_EQ(std::filesystem::status(pipe.path()).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.path()));
 
     // Reading and writing modes keep their fopen meanings on regular files.
     std::FILE* read = openRegularFile(file.string(), "rb");

@@ -1,6 +1,9 @@
 // The pinned face names win over a desktop font configuration that maps them elsewhere.
 #include "platform/FontSubstitutions.h"
 
+// The plain test main this program links does not bring the Qt printers as the common one does.
+#include "QtPrinters.h"
+
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>

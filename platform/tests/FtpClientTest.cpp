@@ -11,6 +11,22 @@
 #include <map>
 #include <random>
 
+namespace platform {
+
+static void PrintTo(FtpFailure failure, std::ostream* out)
+{
+    switch (failure) {
+    case FtpFailure::InvalidHost: *out << "InvalidHost"; return;
+    case FtpFailure::ConnectionFailed: *out << "ConnectionFailed"; return;
+    case FtpFailure::ChangeFolder: *out << "ChangeFolder"; return;
+    case FtpFailure::Download: *out << "Download"; return;
+    case FtpFailure::Other: *out << "Other"; return;
+    }
+    *out << "FtpFailure " << static_cast<int>(failure);
+}
+
+} // namespace platform
+
 namespace {
 
 // Bytes an ASCII-mode transfer would change: every value, line ends and zeros among them.

@@ -1,5 +1,6 @@
 // Pixel checks of the canvas rules on raster images.
 #include "platform/GdiCanvas.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include "PenModeMix.h"
 

@@ -11,9 +11,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-#include <algorithm>
 #include <functional>
 #include <vector>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using platform::ScreenPosition;
@@ -285,7 +285,7 @@ TEST_F(ScreenPlacement, AWindowMovedOnceItIsOpenStaysWhereItWasPut)
     }
     EXPECT_TRUE(testsupport::waitUntil([&] { return window.pos() == put.back(); }, 5s)) << where(window);
     for (const QPoint& at : moved.places)
-        EXPECT_NE(std::find(put.begin(), put.end(), at), put.end())
+        EXPECT_THAT(put, ::testing::Contains(at))
             << "moved to (" << at.x() << "," << at.y() << "): " << where(window);
 }
 

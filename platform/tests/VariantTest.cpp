@@ -1,5 +1,6 @@
 // Variant types, arrays and Delphi's conversion rules.
 #include "platform/Variant.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 #include <limits>

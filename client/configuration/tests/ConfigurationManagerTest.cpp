@@ -4,6 +4,7 @@
 #include "client/configuration/BinaryFile.h"
 #include "client/errors/Exceptions.h"
 #include "client/transport/ServerList.h"
+#include "client/transport/tests/ServerListPrinters.h"
 #include "platform/Files.h"
 
 #include "RaisedMessage.h"

@@ -8,9 +8,9 @@
 #include "RaisedMessage.h"
 #include "TestFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -65,7 +65,7 @@ TEST_F(ProtocolFixture, ARegisteredPackageIsFoundSentAndReadBack)
     EXPECT_FALSE(std::filesystem::exists(record()));
     const auto entries = entriesOf(package);
     EXPECT_EQ(entries.size(), 3u);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "protocolo.rec"), entries.end());
+    EXPECT_THAT(entries, ::testing::Contains("protocolo.rec"));
 
     auto validator = checker();
     ASSERT_TRUE(validator->ExtractProtocolFile());

@@ -4,6 +4,7 @@
 
 #include "TestFolder.h"
 #include "platform/ExeFolder.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

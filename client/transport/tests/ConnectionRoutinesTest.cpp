@@ -1,6 +1,7 @@
 // Connection target rule, disabling servers by name, the control packet and the broker's pick.
 #include "client/transport/ConnectionRoutines.h"
 #include "client/transport/TransportErrors.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

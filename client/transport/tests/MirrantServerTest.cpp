@@ -4,6 +4,7 @@
 #include "client/transport/MirrantServer.h"
 #include "client/transport/SocketConnection.h"
 #include "client/transport/TransportErrors.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

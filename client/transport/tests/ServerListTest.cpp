@@ -1,6 +1,8 @@
 // The server list file: hand-computed bytes, defaults left out, and what does not load.
 #include "client/transport/ServerList.h"
 
+#include "ServerListPrinters.h"
+
 #include <gtest/gtest.h>
 
 using client::EServerListError;

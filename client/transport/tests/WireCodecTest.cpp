@@ -4,6 +4,7 @@
 #include "client/transport/TransportErrors.h"
 #include "client/transport/WireReader.h"
 #include "client/transport/WireWriter.h"
+#include "platform/tests/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using client::libraryState;
@@ -36,6 +37,16 @@ using platform::Variant;
 using standins::ReceptionScript;
 using standins::ReceptionServer;
 using testsupport::ModalAnswerer;
+
+namespace standins {
+
+// A call of the server's log as a failure lists it: the method and its arguments in short.
+static void PrintTo(const LoggedCall& call, std::ostream* out)
+{
+    *out << call.name << "(" << call.detail << ")";
+}
+
+} // namespace standins
 
 namespace {
 
@@ -219,7 +230,7 @@ TEST_F(TfMirrantClientTest, ASuccessfulSendRecordsTheServersProtocolInThePackage
     EXPECT_EQ(countOf(names, "SendDataPacket"), (sent.size() + block - 1) / block);
     EXPECT_EQ(countOf(names, "Protocolate"), 1u);
     const auto entries = package_steps::entriesOf(pedido);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "protocolo.rec"), entries.end());
+    EXPECT_THAT(entries, ::testing::Contains("protocolo.rec"));
     EXPECT_EQ(client::GetComLastConnectionInfo().host, "127.0.0.1");
     EXPECT_EQ(client::GetComLastConnectionInfo().port, server.port());
 
@@ -925,8 +936,8 @@ TEST_F(TfMirrantClientReceiveTest, ARenamedFileIsWrittenProtocolledAndErasedUnde
     EXPECT_EQ(bytesOf(target), script.files["pedido.txt"]);
     EXPECT_FALSE(std::filesystem::exists(foundation::ExeFolder() + "pedido.txt"));
     const auto calls = server.calls();
+    ASSERT_THAT(calls, ::testing::Contains(::testing::Field(&standins::LoggedCall::name, "EraseFile")));
     const auto erase = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "EraseFile"; });
-    ASSERT_NE(erase, calls.end());
     EXPECT_EQ(erase->detail, "transferencia-e2e.dat");
     EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 1u);
 }

@@ -11,10 +11,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace report;
 using report::testing::runTool;
+using ::testing::Contains;
+
+namespace report {
+
+// A line of a paper or bin list as the setup window shows it: the name, then the number.
+static void PrintTo(const NamedNumber& item, std::ostream* out)
+{
+    *out << '"' << item.name << "\" " << item.number;
+}
+
+} // namespace report
 
 namespace {
 
@@ -184,9 +196,7 @@ TEST_F(PdfPrinterTest, RawPrinterDataIsDroppedAndTheStatusSaysSo)
         report.FloodFill(2, 2, 0, 1);
     };
     report.Execute();
-    EXPECT_NE(std::find(status.captions.begin(), status.captions.end(),
-                        "Printer data dropped: PDF takes no raw data."),
-              status.captions.end());
+    EXPECT_THAT(status.captions, Contains("Printer data dropped: PDF takes no raw data."));
     EXPECT_NE(runTool("pdftotext", {QString::fromStdString(file), "-"}).find("Sem dados brutos"), std::string::npos);
 }
 

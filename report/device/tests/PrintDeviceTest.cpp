@@ -7,10 +7,34 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace report;
 using report::testing::FakePrintSystem;
 using report::testing::FakePrinterBackend;
 using report::testing::failureOf;
+
+namespace report {
+
+// The settings record's fields by the names the platform's record gives them.
+static void PrintTo(const TDevMode& mode, std::ostream* out)
+{
+    char fields[16];
+    std::snprintf(fields, sizeof fields, "0x%X", static_cast<unsigned>(mode.dmFields));
+    *out << "{dmFields " << fields << ", dmOrientation " << mode.dmOrientation << ", dmPaperSize " << mode.dmPaperSize
+         << ", dmPaperLength " << mode.dmPaperLength << ", dmPaperWidth " << mode.dmPaperWidth << ", dmCopies "
+         << mode.dmCopies << ", dmDefaultSource " << mode.dmDefaultSource << ", dmDuplex " << mode.dmDuplex
+         << ", dmCollate " << mode.dmCollate << "}";
+}
+
+static void PrintTo(const DeviceMetrics& m, std::ostream* out)
+{
+    *out << "{logPixels " << m.logPixelsX << "x" << m.logPixelsY << ", physicalOffset " << m.physicalOffsetX << ","
+         << m.physicalOffsetY << ", physical " << m.physicalWidth << "x" << m.physicalHeight << ", res " << m.horzRes
+         << "x" << m.vertRes << "}";
+}
+
+} // namespace report
 
 namespace {
 

@@ -7,6 +7,27 @@
 
 using namespace report;
 
+namespace report {
+
+static void PrintTo(const TFormatRecord& r, std::ostream* out)
+{
+    const auto flag = [out](bool on, const char* name) {
+        if (on)
+            *out << " " << name;
+    };
+    *out << "{" << ::testing::PrintToString(r.Name) << " " << r.Size;
+    flag(r.Bold, "Bold");
+    flag(r.Italic, "Italic");
+    flag(r.Underline, "Underline");
+    flag(r.StrikeOut, "StrikeOut");
+    flag(r.Subscript, "Subscript");
+    flag(r.Superscript, "Superscript");
+    *out << ", Pitch " << int(r.Pitch) << ", Color " << r.Color << ", Justify " << int(r.Justify) << ", indents "
+         << r.FirstIndent << " " << r.LeftIndent << " " << r.RightIndent << "}";
+}
+
+} // namespace report
+
 namespace {
 
 std::string block(std::initializer_list<const char*> commands)

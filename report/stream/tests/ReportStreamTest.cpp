@@ -8,6 +8,22 @@
 
 using namespace report;
 
+namespace report {
+
+static void PrintTo(const TStreamPoint& point, std::ostream* out)
+{
+    *out << "(" << point.X << ", " << point.Y << ")";
+}
+
+static void PrintTo(const TStreamRect& rect, std::ostream* out)
+{
+    PrintTo(rect.TopLeft, out);
+    *out << "-";
+    PrintTo(rect.BottomRight, out);
+}
+
+} // namespace report
+
 namespace {
 
 std::string hex(std::initializer_list<int> bytes)
