@@ -1,7 +1,7 @@
 # Test registration shared by every subsystem.
 #
 #   tirn_test(NAME n LABEL unit|gui|e2e|external SOURCES ... [LIBS ...] [XVFB] [NOAPP] [LAYOUT [SMALLSCREEN]]
-#             [TIMEOUT s] [SLOW suffix=cases]
+#             [WINDOW_MANAGER scale] [TIMEOUT s] [SLOW suffix=cases]
 #             [ENV NAME=value ...])
 #
 # Builds one GoogleTest program linked with the common test main (QApplication on
@@ -23,6 +23,9 @@
 # layout checks of testsupport/LayoutCheck.h. SMALLSCREEN adds n_xcb_small_x2: a 1366x768 screen
 # at scale 2 (683 x 384 logical pixels), for windows that can be large. The variants never run
 # at once: they share the program folder.
+# WINDOW_MANAGER also registers n_xcb_wm: the same program beside openbox (testsupport/
+# WithWindowManager.sh) under its own 1366x768 Xvfb at that QT_SCALE_FACTOR, for windows placed by
+# frames that a window learns of only once it is on the screen.
 set(TIRN_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
 configure_file(${CMAKE_SOURCE_DIR}/testsupport/fonts.conf.in ${CMAKE_BINARY_DIR}/fonts.conf @ONLY)
 
@@ -30,7 +33,8 @@ function(tirn_test)
   if(TIRN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT;SMALLSCREEN" "NAME;LABEL;TIMEOUT;SLOW" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "XVFB;NOAPP;LAYOUT;SMALLSCREEN" "NAME;LABEL;TIMEOUT;SLOW;WINDOW_MANAGER" "SOURCES;LIBS;ENV"
+                        ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "tirn_test(${T_NAME}) needs a LABEL")
   endif()
@@ -111,6 +115,20 @@ function(tirn_test)
         SKIP_RETURN_CODE 77
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale};TIRN_SCREEN=${screenName};TIRN_FONTS=system;FONTCONFIG_FILE=/etc/fonts/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
     endforeach()
+  endif()
+  if(T_WINDOW_MANAGER)
+    find_program(TIRN_OPENBOX openbox REQUIRED)
+    set(variant ${T_NAME}_xcb_wm)
+    add_test(NAME ${variant}
+      COMMAND xvfb-run -a -s "-screen 0 1366x768x24" ${CMAKE_SOURCE_DIR}/testsupport/WithWindowManager.sh
+        ${TIRN_OPENBOX} $<TARGET_FILE:${T_NAME}>
+      WORKING_DIRECTORY ${folder})
+    set_tests_properties(${T_NAME} ${variant} PROPERTIES RESOURCE_LOCK ${T_NAME})
+    set_tests_properties(${variant} PROPERTIES
+      LABELS "${T_LABEL}"
+      TIMEOUT ${T_TIMEOUT}
+      SKIP_RETURN_CODE 77
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${T_WINDOW_MANAGER};TIRN_WINDOW_MANAGER=openbox;FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts.conf;BREVANE_REGISTRY=${TIRN_TEST_STATE_DIR}/${variant}/registry.ini;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${variant}/config;XDG_CACHE_HOME=${TIRN_TEST_STATE_DIR}/${variant}/cache;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${variant}/runtime;TIRN_BIN_DIR=${TIRN_BIN_DIR};TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;TIRN_TEST_LABEL=${T_LABEL};${TIRN_SANITIZER_ENV}")
   endif()
 endfunction()
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -33,6 +34,29 @@ QSize extent(const QMargins& margins)
     return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
+QPoint corner(const QMargins& margins)
+{
+    return {margins.left(), margins.top()};
+}
+
+// A frame holds the window inside it, past a border or a title bar. Margins read while the window
+// manager is still framing the window are none: the window stands at the corner of a frame that
+// is a single pixel at the screen's corner at first, and then the frame's full size.
+bool isFrame(const QMargins& margins)
+{
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0
+        && (margins.left() > 0 || margins.top() > 0);
+}
+
+// Where the program puts a window: the corner of its frame, its size, and the frame reckoned with.
+struct Placement {
+    QPoint frameAt;
+    QSize size;
+    QMargins margins;
+
+    QRect window() const { return {frameAt + corner(margins), size}; }
+};
+
 class ScreenKeeper : public QObject {
 public:
     ScreenKeeper(QWidget& window, ScreenPosition position)
@@ -47,43 +71,74 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
-            runGuarded([this] {
-                // Beside a window manager the toolkit leaves an unplaced window at the screen's
-                // corner for the manager to place; kept there, it would stay in the corner.
-                if (position_ == ScreenPosition::Kept && !placedByProgram_)
-                    placeOverParent();
-                else
-                    place(position_);
-                placedByProgram_ = true;
-            });
+            runGuarded([this] { placeShown(); });
             if (QWindow* handle = window_.windowHandle())
                 handle->installEventFilter(this);
-        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose) {
-            // Placed before the window manager drew its frame, with no other window's frame to
-            // go by, the window may reach past the area by the height of its title bar: once on
-            // the screen it is brought inside, where it stands otherwise staying the user's.
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, guard([this] {
-                if (window_.isVisible())
-                    place(ScreenPosition::Kept);
-            }), Qt::QueuedConnection);
+        } else if (awaitingFrame_ && watched == window_.windowHandle() && isFramingStep(event->type())) {
+            QMetaObject::invokeMethod(this, guard([this] { placeInOwnFrame(); }), Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void place(ScreenPosition position)
+    // What the window system tells of the window while the window manager frames it.
+    static bool isFramingStep(QEvent::Type type)
     {
+        return type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize || type == QEvent::FocusIn;
+    }
+
+    void placeShown()
+    {
+        awaitingFrame_ = false;
         if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
+        const std::optional<QMargins> own = ownFrame();
+        const QMargins margins = own ? *own : borrowedFrame();
+        designed_ = window_.size();
+        QPoint from = window_.geometry().topLeft() - corner(margins);
+        rule_ = position_;
+        // Beside a window manager the toolkit leaves an unplaced window at the screen's corner for
+        // the manager to place; kept there, it would stay in the corner.
+        if (position_ == ScreenPosition::Kept && !placedByProgram_) {
+            const QWidget* parent = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
+            const QSize frame = frameSize(designed_, margins);
+            if (parent && parent->isVisible())
+                from = parent->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+            else
+                rule_ = ScreenPosition::Centred;
+        }
+        placedByProgram_ = true;
+        put(placementBy(rule_, margins, designed_, from), window_.geometry());
+        awaitingFrame_ = !own;
+    }
+
+    // Placed before the window manager drew its frame, the window was placed by another window's
+    // frame, or by none: once its own is known it is placed again by that, from where the program
+    // put it. Where the window system says the window is counts for nothing here: while the manager
+    // frames it, it may tell of the corner of the screen where a new frame starts out.
+    void placeInOwnFrame()
+    {
+        if (!awaitingFrame_ || !window_.isVisible())
+            return;
+        const std::optional<QMargins> own = ownFrame();
+        if (!own)
+            return;
+        awaitingFrame_ = false;
+        if (*own == placed_.margins)
+            return;
+        // The manager keeps the window where it was asked to be, and draws the frame around it.
+        const QPoint from = placed_.frameAt + corner(placed_.margins) - corner(*own);
+        put(placementBy(rule_, *own, designed_, from), placed_.window());
+    }
+
+    Placement placementBy(ScreenPosition position, const QMargins& margins, QSize size, QPoint from) const
+    {
         const QScreen* screen = window_.screen() ? window_.screen() : QApplication::primaryScreen();
         if (!screen)
-            return;
+            return {from, size, margins};
         const QRect area = screen->availableGeometry();
-        const QMargins margins = frameMargins();
-        window_.resize(window_.size().boundedTo(area.size() - extent(margins)));
-        const QRect frame(window_.geometry().topLeft() - QPoint(margins.left(), margins.top()),
-                          window_.size() + extent(margins));
+        size = size.boundedTo(area.size() - extent(margins)).expandedTo(window_.minimumSize()).boundedTo(window_.maximumSize());
+        const QSize frame = frameSize(size, margins);
         QPoint at;
         switch (position) {
         case ScreenPosition::Centred:
@@ -93,47 +148,41 @@ private:
             at = {startIn(area.x(), area.width(), frame.width(), 2), startIn(area.y(), area.height(), frame.height(), 3)};
             break;
         case ScreenPosition::Kept:
-            at = {keptIn(frame.x(), area.x(), area.width(), frame.width()),
-                  keptIn(frame.y(), area.y(), area.height(), frame.height())};
+            at = {keptIn(from.x(), area.x(), area.width(), frame.width()),
+                  keptIn(from.y(), area.y(), area.height(), frame.height())};
             break;
         }
-        if (at != frame.topLeft())
-            moveFrameTo(at, margins);
+        return {at, size, margins};
     }
 
-    // move() places the frame where the toolkit believes it is, which it may not have learnt yet:
-    // the window itself is placed instead, inside the frame to be.
-    void moveFrameTo(QPoint frameAt, const QMargins& margins)
+    static QSize frameSize(QSize size, const QMargins& margins) { return size + extent(margins); }
+
+    // The window itself is placed, inside the frame to be, not the frame: move() places the frame
+    // where the toolkit believes it is, which it may not have learnt yet.
+    void put(const Placement& placement, const QRect& now)
     {
-        window_.move(frameAt + QPoint(margins.left(), margins.top()) - (window_.geometry().topLeft() - window_.pos()));
+        placed_ = placement;
+        if (placement.window() != now)
+            window_.setGeometry(placement.window());
     }
 
-    // Centred over the parent window's frame when the window has a visible one, else in the free
-    // area; then kept inside the area.
-    void placeOverParent()
+    // The window's own frame once the window manager has drawn it; none for a frameless window.
+    std::optional<QMargins> ownFrame() const
     {
-        const QWidget* parent = window_.parentWidget() ? window_.parentWidget()->window() : nullptr;
-        if (!parent || !parent->isVisible()) {
-            place(ScreenPosition::Centred);
-            return;
-        }
-        const QMargins margins = frameMargins();
-        const QSize frameSize = window_.size() + extent(margins);
-        moveFrameTo(parent->frameGeometry().center() - QPoint(frameSize.width() / 2, frameSize.height() / 2), margins);
-        place(ScreenPosition::Kept);
-    }
-
-    // The window's own frame once the window manager has drawn it; before that, the frame of
-    // another window of the program already on the screen, as the manager draws them alike.
-    QMargins frameMargins() const
-    {
-        if (const QWindow* handle = window_.windowHandle(); handle && !handle->frameMargins().isNull())
-            return handle->frameMargins();
         if (window_.windowFlags() & Qt::FramelessWindowHint)
-            return {};
+            return QMargins{};
+        if (const QWindow* handle = window_.windowHandle(); handle && isFrame(handle->frameMargins()))
+            return handle->frameMargins();
+        return std::nullopt;
+    }
+
+    // Before its own is drawn, the frame of another window of the program already on the screen,
+    // as the manager draws them much alike; none without one.
+    QMargins borrowedFrame() const
+    {
         for (const QWidget* other : QApplication::topLevelWidgets())
             if (other != &window_ && other->isVisible() && other->windowHandle()
-                && !other->windowHandle()->frameMargins().isNull())
+                && isFrame(other->windowHandle()->frameMargins()))
                 return other->windowHandle()->frameMargins();
         return {};
     }
@@ -141,6 +190,12 @@ private:
     QWidget& window_;
     const ScreenPosition position_;
     bool placedByProgram_;
+    // How the window was placed when last shown: by what, at what size the program gave it, where.
+    ScreenPosition rule_ = ScreenPosition::Centred;
+    QSize designed_;
+    Placement placed_;
+    // Placed by a frame not its own, until the window manager has drawn that.
+    bool awaitingFrame_ = false;
 };
 
 } // namespace

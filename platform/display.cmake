@@ -22,16 +22,6 @@ tirn_test(NAME platform_qt_translations_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/QtTranslationsTest.cpp LIBS platform)
 tirn_test(NAME platform_help_test LABEL gui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/HelpTest.cpp LIBS platform)
-tirn_test(NAME platform_screen_placement_test LABEL gui LAYOUT SMALLSCREEN
+# Also beside a window manager, whose frames a window learns of only once it is on the screen.
+tirn_test(NAME platform_screen_placement_test LABEL gui LAYOUT SMALLSCREEN WINDOW_MANAGER 2
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ScreenPlacementTest.cpp LIBS platform)
-# The same under a window manager, whose frames a window learns of only once it is on the screen.
-if(NOT TIRN_FUZZ)
-  find_program(TIRN_OPENBOX openbox REQUIRED)
-  set(_wm platform_screen_placement_test_xcb_wm)
-  add_test(NAME ${_wm}
-    COMMAND xvfb-run -a -s "-screen 0 1366x768x24" ${CMAKE_SOURCE_DIR}/testsupport/WithWindowManager.sh
-      ${TIRN_OPENBOX} $<TARGET_FILE:platform_screen_placement_test>
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-programs/platform_screen_placement_test)
-  set_tests_properties(${_wm} PROPERTIES LABELS gui TIMEOUT 300 RESOURCE_LOCK platform_screen_placement_test SKIP_RETURN_CODE 77
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=2;TIRN_WINDOW_MANAGER=openbox;XDG_CONFIG_HOME=${TIRN_TEST_STATE_DIR}/${_wm}/config;XDG_CACHE_HOME=${TIRN_TEST_STATE_DIR}/${_wm}/cache;XDG_RUNTIME_DIR=${TIRN_TEST_STATE_DIR}/${_wm}/runtime;TIRN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/artifacts;${TIRN_SANITIZER_ENV}")
-endif()

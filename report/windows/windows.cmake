@@ -42,3 +42,9 @@ tirn_test(NAME report_qorrelpreviewreadback_test LABEL external
   SOURCES ${_w}/tests/qorRelPreviewReadBackTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
 tirn_test(NAME report_inhousewindows_gallery LABEL gui LAYOUT SMALLSCREEN
   SOURCES ${_w}/tests/InHouseWindowsGalleryTest.cpp ${_w}/tests/InHouseRun.h LIBS report_windows report_fake)
+# Where the printer setup window opens after a print on a queue whose driver offers Letter alone,
+# also beside a window manager at scale 1, which the test holds at times (WithWindowManager.sh names
+# it to the test).
+tirn_test(NAME report_printersetup_placement_test LABEL gui WINDOW_MANAGER 1
+  SOURCES ${_w}/tests/PrinterSetupPlacementTest.cpp ${_w}/tests/InHouseRun.h
+  LIBS report_windows report_fake tirn_privatecupsd)
