@@ -39,6 +39,16 @@ std::vector<std::string> texts(const Variant& v)
     return out;
 }
 
+// Bytes that do not compress, the same every run.
+std::string incompressible(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : bytes)
+        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    return bytes;
+}
+
 // The road a submission takes: the front-end packs the header and the form, the library
 // finds the header, expands it, adds the protocol record, and the front-end finds and
 // expands that record.
@@ -46,12 +56,8 @@ TEST(QorCompress, TheCallersRoad)
 {
     TestFolder folder;
     const auto header = folder.write("diskette/header.cfg", "[Cabecalho]\r\nTipo=1\r\n");
-    // Bytes that do not compress, more than the pieces an entry is copied in when a file is added.
-    std::string bytes(200000, '\0');
-    std::uint32_t state = 12345;
-    for (char& c : bytes)
-        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    const auto form = folder.write("diskette/FORM.TXT", bytes + "fim");
+    // More than the pieces an entry is copied in when a file is added.
+    const auto form = folder.write("diskette/FORM.TXT", incompressible(200000) + "fim");
     const std::string package = (folder.path() / "diskette/pacote.tir").string();
 
     Variant files = names({header.string(), form.string()});
@@ -145,12 +151,8 @@ TEST(QorCompress, APackageWhoseCloseFailsIsNotWritten)
     }
     TestFolder folder;
     const auto header = folder.write("header.cfg", "[Cabecalho]\r\nTipo=1\r\n");
-    // Bytes that do not compress, so the package is about as large as the form.
-    std::string bytes(30000, '\0');
-    std::uint32_t state = 12345;
-    for (char& c : bytes)
-        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    const auto form = folder.write("FORM.TXT", bytes);
+    // The package is about as large as the form.
+    const auto form = folder.write("FORM.TXT", incompressible(30000));
     const auto record = folder.write("protocolo.rec", "[Protocolo]\r\nNumero=123\r\n");
     const std::string written = (folder.path() / "pacote.tir").string();
     Variant files = names({header.string(), form.string()});
