@@ -79,13 +79,19 @@ TestDriver officeDriver(const char* defaultDuplex)
             defaultDuplex};
 }
 
-// A receipt from the office printer's tray `slot`, picked as `line`, on A4 and on one side.
-Receipt fromTray(const char* line, const char* slot)
+// A receipt from the office printer's tray `slot`, on A4 and on one side.
+Receipt onTheOffice(Pick picked, const char* slot)
 {
-    return {{"SourceCB", line},
+    return {picked,
             {"media=A4", "sides=one-sided", "Duplex=None", std::string("InputSlot=") + slot},
             {{"PageSize", "A4"}, {"InputSlot", slot}, {"Duplex", "None"}},
             "A4"};
+}
+
+// The tray picked in the setup window as `line`.
+Receipt fromTray(const char* line, const char* slot)
+{
+    return onTheOffice({"SourceCB", line}, slot);
 }
 
 const std::vector<JobRow>& Rows()
@@ -104,11 +110,7 @@ const std::vector<JobRow>& Rows()
         const Receipt first{{}, {"media=A4"}, {}, "A4"};
         const Receipt firstOnADriver{{}, {"media=A4"}, {{"PageSize", "A4"}}, "A4"};
         const Receipt laterOnCarta{{"PaperCB", "Carta"}, {"media=Letter"}, {}, "letter"};
-        const Receipt firstOnTheOffice{
-            {},
-            {"media=A4", "sides=one-sided", "Duplex=None", "InputSlot=Auto"},
-            {{"PageSize", "A4"}, {"InputSlot", "Auto"}, {"Duplex", "None"}},
-            "A4"};
+        const Receipt firstOnTheOffice = onTheOffice({}, "Auto");
         return std::vector<JobRow>{
             // The locale's paper is Letter: the queue starts on it, and the receipt asks for A4.
             {"a queue without a driver", "en_US.UTF-8", raw, standard, {first}},
@@ -234,7 +236,7 @@ std::vector<std::string> optionsOf(const testsupport::CapturedJob& job)
     return options;
 }
 
-std::vector<std::string> namesOf(const std::map<std::string, std::string>& marked)
+std::vector<std::string> optionsMarked(const std::map<std::string, std::string>& marked)
 {
     std::vector<std::string> names;
     for (const auto& [name, choice] : marked)
@@ -290,7 +292,7 @@ TEST(ReceiptPrintJobChild, PrintsTheRowsReceipts)
         EXPECT_EQ(job.copies(), "1");
         EXPECT_THAT(optionsOf(job), ::testing::Contains("multiple-document-handling=separate-documents-uncollated-copies"));
         if (!receipt.marked.empty()) {
-            EXPECT_EQ(cupsd.markedChoices(queue, job.options(), namesOf(receipt.marked)), receipt.marked)
+            EXPECT_EQ(cupsd.markedChoices(queue, job.options(), optionsMarked(receipt.marked)), receipt.marked)
                 << job.options();
         }
         const client::testing::PdfInfo page = client::testing::ReadPdfInfo(job.data.string());

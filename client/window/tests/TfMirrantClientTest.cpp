@@ -936,8 +936,8 @@ TEST_F(TfMirrantClientReceiveTest, ARenamedFileIsWrittenProtocolledAndErasedUnde
     EXPECT_EQ(bytesOf(target), script.files["pedido.txt"]);
     EXPECT_FALSE(std::filesystem::exists(foundation::ExeFolder() + "pedido.txt"));
     const auto calls = server.calls();
-    ASSERT_THAT(calls, ::testing::Contains(::testing::Field(&standins::LoggedCall::name, "EraseFile")));
     const auto erase = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "EraseFile"; });
+    ASSERT_TRUE(erase != calls.end()) << "no EraseFile among " << ::testing::PrintToString(calls);
     EXPECT_EQ(erase->detail, "transferencia-e2e.dat");
     EXPECT_EQ(countOf(server.callNames(), "Protocolate"), 1u);
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using client::TransferOrder;
@@ -251,8 +250,8 @@ TEST_F(TransferRoadsTest, CancelDuringAReceiveErasesTheServersCopyAndTheLocalPar
 
     EXPECT_EQ(order.ResultCode, MIRRANT_CANCELLED);
     EXPECT_EQ(view.movedBytes, 512);
-    ASSERT_THAT(view.events, ::testing::Contains("status: A recepção dos dados foi cancelada."));
     const auto cancel = std::find(view.events.begin(), view.events.end(), "status: A recepção dos dados foi cancelada.");
+    ASSERT_TRUE(cancel != view.events.end()) << "no cancel status among " << ::testing::PrintToString(view.events);
     EXPECT_EQ(Events(cancel, view.events.end()),
               (Events{"status: A recepção dos dados foi cancelada.", "close", "progress ended", "cancel off",
                       "speed timer off"}));
