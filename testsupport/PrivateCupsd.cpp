@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -85,6 +86,8 @@ PrivateCupsd::PrivateCupsd(const CupsQueues& queues)
     for (const char* sub : {"root/ppd", "bin/backend", "bin/filter", "spool", "cache", "state", "log", "tmp", "out"})
         QDir().mkpath(root + "/" + sub);
     QFile::link("/usr/lib/cups/daemon", root + "/bin/daemon");
+    // The server starts again in the environment it first had, not in one a client was pinned in since.
+    daemon.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     write("bin/backend/capture", CaptureBackend);
     // Owner-only permissions make cupsd run the backend as root, who may write the capture folder.
     QFile::setPermissions(root + "/bin/backend/capture", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -113,16 +116,35 @@ PrivateCupsd::PrivateCupsd(const CupsQueues& queues)
     // cupsd takes a queue's driver from the PPD named after it.
     for (const auto& [name, driver] : queues.drivers)
         write(QString::fromStdString("root/ppd/" + name + ".ppd"), QString::fromStdString(ppdOf(driver)));
+    start();
+}
+
+PrivateCupsd::~PrivateCupsd()
+{
+    stop();
+}
+
+void PrivateCupsd::start()
+{
+    const QString root = QString::fromStdString(folder.path().string());
     daemon.start("cupsd", {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
     started = daemon.waitForStarted(10000);
 }
 
-PrivateCupsd::~PrivateCupsd()
+void PrivateCupsd::stop()
 {
     daemon.terminate();
     if (!daemon.waitForFinished(10000))
         daemon.kill();
     daemon.waitForFinished(5000);
+}
+
+bool PrivateCupsd::restart()
+{
+    stop();
+    start();
+    ready = waitUntilServing();
+    return ready;
 }
 
 QString PrivateCupsd::socket() const
@@ -209,6 +231,35 @@ std::vector<CapturedJob> PrivateCupsd::capturedJobs(const std::string& queue) co
             jobs.push_back(std::move(job));
     }
     return jobs;
+}
+
+int PrivateCupsd::stringsFileStatus(const std::string& queue) const
+{
+    const QByteArray path = socket().toUtf8();
+    http_t* http = httpConnect2(path.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http)
+        return 0;
+    char printerUri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, printerUri, sizeof printerUri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-strings-uri");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ipp_attribute_t* attr = ippFindAttribute(response, "printer-strings-uri", IPP_TAG_URI);
+    int status = 0;
+    // Read into a file of the test's own: a failed fetch of libcups removes the file it was given.
+    QTemporaryFile answer(QString::fromStdString((folder / "strings.XXXXXX").string()));
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (attr && ippGetString(attr, 0, nullptr)
+        && httpSeparateURI(HTTP_URI_CODING_ALL, ippGetString(attr, 0, nullptr), scheme, sizeof scheme, user,
+                           sizeof user, host, sizeof host, &port, resource, sizeof resource)
+            >= HTTP_URI_STATUS_OK)
+        status = answer.open() ? cupsGetFd(http, resource, answer.handle()) : 0;
+    ippDelete(response);
+    httpClose(http);
+    return status;
 }
 
 std::map<std::string, std::string> PrivateCupsd::markedChoices(const std::string& queue, const std::string& jobOptions,

@@ -86,6 +86,9 @@ public:
     static void PinClient(const QString& socket, const std::filesystem::path& folder);
     std::filesystem::path out() const { return folder / "out"; }
     std::string errorLog() const { return readFile(folder / "log" / "error_log"); }
+    // Stops the server and starts it again on the same configuration, as a reboot of the machine
+    // does: it loads its queues from what it saved. True when it serves again.
+    bool restart();
     // Waits until cupsd answers a request about the queue; false when the deadline passed first.
     bool waitUntilServing(std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
     // Every job the server holds, on every queue and in every state, the oldest first; a job shows
@@ -93,6 +96,9 @@ public:
     std::vector<SubmittedJob> submittedJobs() const;
     // The jobs a queue captured so far, whole (arguments and data written), in no particular order.
     std::vector<CapturedJob> capturedJobs(const std::string& queue = "capture") const;
+    // The HTTP status the server answers for the strings file it names for the queue (its
+    // printer-strings-uri); 0 when it names none.
+    int stringsFileStatus(const std::string& queue) const;
     // What a driver's filter makes of a job's options: libcups' marking of them on the queue's PPD,
     // the choice each of `options` ends on ("InputSlot" -> "Tray1"); "none" for an option the PPD
     // lacks, and everything "no PPD" when it cannot be read.
@@ -105,6 +111,8 @@ public:
     bool ready = false;
 
 private:
+    void start();
+    void stop();
     std::filesystem::path captureFolder(const std::string& queue) const;
     void write(const QString& name, const QString& text) const;
 };

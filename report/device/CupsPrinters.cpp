@@ -2,6 +2,7 @@
 #include "CupsPrinters.h"
 
 #include "CupsStrings.h"
+#include "DriverSourceTexts.h"
 #include "MediaSources.h"
 #include "PageSetup.h"
 #include "PdfPrintJob.h"
@@ -32,7 +33,7 @@ constexpr qint64 MaxQueueStrings = 1 << 20;
 class CupsDestination {
 public:
     explicit CupsDestination(const std::string& queue)
-        : dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr))
+        : queue_(queue), dest_(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr))
     {
     }
     ~CupsDestination()
@@ -68,6 +69,28 @@ public:
             texts_ = queueTexts();
         const auto found = texts_->find(option + "." + value);
         return found == texts_->end() ? std::string() : found->second;
+    }
+
+    // The queue's media sources by their keywords, in the server's order.
+    std::vector<std::string> sourceKeywords()
+    {
+        std::vector<std::string> keywords;
+        ipp_attribute_t* attr = supported("media-source");
+        const int count = attr ? ippGetCount(attr) : 0;
+        for (int i = 0; i < count; ++i) {
+            const char* keyword = ippGetString(attr, i, nullptr);
+            keywords.emplace_back(keyword ? keyword : "");
+        }
+        return keywords;
+    }
+
+    // The driver's own text for a media source; empty when its PPD gives none that is sure to be it.
+    std::string driverSourceText(const std::string& keyword)
+    {
+        if (!driverSourceTexts_)
+            driverSourceTexts_ = MatchSourceTexts(sourceKeywords(), PpdInputSlotTexts(queue_));
+        const auto found = driverSourceTexts_->find(keyword);
+        return found == driverSourceTexts_->end() ? std::string() : found->second;
     }
 
 private:
@@ -107,9 +130,11 @@ private:
         return file.readAll().toStdString();
     }
 
+    std::string queue_;
     cups_dest_t* dest_;
     cups_dinfo_t* info_ = nullptr;
     std::optional<std::map<std::string, std::string>> texts_;
+    std::optional<std::map<std::string, std::string>> driverSourceTexts_;
 };
 
 std::string portOf(const std::string& queue)
@@ -127,21 +152,17 @@ QPrinterInfo queueInfo(const std::string& queue)
 std::vector<NamedNumber> mediaSourceKeywords(CupsDestination& dest)
 {
     std::vector<NamedNumber> sources;
-    ipp_attribute_t* attr = dest.supported("media-source");
-    const int count = attr ? ippGetCount(attr) : 0;
-    for (int i = 0; i < count; ++i) {
-        const char* keyword = ippGetString(attr, i, nullptr);
-        if (!keyword)
-            continue;
-        const std::string name = keyword;
-        sources.push_back(
-            {name, name == AutoMediaSource ? DMBIN_AUTO : FirstUserBin + static_cast<int>(sources.size())});
-    }
+    for (const std::string& keyword : dest.sourceKeywords())
+        if (!keyword.empty())
+            sources.push_back(
+                {keyword, keyword == AutoMediaSource ? DMBIN_AUTO : FirstUserBin + static_cast<int>(sources.size())});
     return sources;
 }
 
 // The bins as the user sees them: a standard source by its name on every printer, any other by the
-// queue's own text for it, else by its keyword.
+// queue's own text for it, else by its driver's, else by its keyword. The server does not always
+// publish the queue's texts (the CUPS of Debian 12 stops doing so once it has restarted), while its
+// driver keeps them.
 std::vector<NamedNumber> namedBins(CupsDestination& dest)
 {
     std::vector<NamedNumber> bins = mediaSourceKeywords(dest);
@@ -149,6 +170,8 @@ std::vector<NamedNumber> namedBins(CupsDestination& dest)
         std::string name = StandardMediaSourceName(bin.name);
         if (name.empty())
             name = dest.text("media-source", bin.name);
+        if (name.empty())
+            name = dest.driverSourceText(bin.name);
         if (!name.empty())
             bin.name = std::move(name);
     }

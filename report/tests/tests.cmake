@@ -12,7 +12,7 @@ target_link_libraries(report_fake PUBLIC report)
 
 # folder under report/, label, libraries, then the test sources' base names
 foreach(row "engine;unit;report;ReportDefs;ReportFormat;RTFConverter"
-            "device;unit;report_fake;PrintDevice;SystemPrinters;StandardPapers;MediaSources;CupsStrings"
+            "device;unit;report_fake;PrintDevice;SystemPrinters;StandardPapers;MediaSources;CupsStrings;DriverSourceTexts"
             "engine;unit;report_fake;ReportBase;ReportText;ReportRun;MemoBuf"
             "engine;gui;report_fake;CanvasReport;ReportSystem"
             "documents;unit;report_fake;RtfFiler;HtmlFiler"

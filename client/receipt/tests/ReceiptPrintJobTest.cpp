@@ -51,6 +51,8 @@ struct Receipt {
     const char* pageSize; // pdfinfo's name of the page
     // The preview is closed while the job is being printed, as soon as it can be.
     bool previewClosedWhilePrinting = false;
+    // The print server is stopped and started again before this receipt, as by a reboot.
+    bool serverRestartedBefore = false;
 };
 
 struct JobRow {
@@ -92,6 +94,12 @@ Receipt onTheOffice(Pick picked, const char* slot)
 Receipt fromTray(const char* line, const char* slot)
 {
     return onTheOffice({"SourceCB", line}, slot);
+}
+
+Receipt afterAServerRestart(Receipt receipt)
+{
+    receipt.serverRestartedBefore = true;
+    return receipt;
 }
 
 const std::vector<JobRow>& Rows()
@@ -139,6 +147,11 @@ const std::vector<JobRow>& Rows()
               fromTray("Gaveta do papel timbrado", "Letterhead"), fromTray("Seleção automática", "Auto")}},
             {"a driver that prints on both sides unless asked", "pt_BR.UTF-8", longEdge, trays,
              {firstOnTheOffice, fromTray("Bandeja 2", "Tray2")}},
+            // The rows above show the trays of a server that has just loaded the driver. Restarted
+            // before the program asks, it no longer publishes the queue's texts, and the driver still
+            // names its own tray.
+            {"a driver's own tray after the print server restarts", "pt_BR.UTF-8", oneSided, trays,
+             {afterAServerRestart(firstOnTheOffice), fromTray("Gaveta do papel timbrado", "Letterhead")}},
             // The job goes out whole all the same.
             {"the preview closed in the middle of its print", "pt_BR.UTF-8", oneSided, {},
              {{{}, firstOnTheOffice.options, firstOnTheOffice.marked, "A4", true}}},
@@ -264,6 +277,11 @@ TEST(ReceiptPrintJobChild, PrintsTheRowsReceipts)
     for (std::size_t i = 0; i < row.receipts.size(); ++i) {
         const Receipt& receipt = row.receipts[i];
         SCOPED_TRACE("receipt " + std::to_string(i + 1) + (receipt.picked.box ? std::string(", ") + receipt.picked.line : ""));
+        if (receipt.serverRestartedBefore) {
+            ASSERT_TRUE(cupsd.restart()) << cupsd.errorLog();
+            EXPECT_EQ(cupsd.stringsFileStatus(queue), 404)
+                << "the restarted server publishes the queue's texts: the row no longer shows the driver's";
+        }
         std::vector<std::string> shown;
         bool closedWhilePrinting = false;
         printFromPreview(answerer, receipt, shown, closedWhilePrinting);

@@ -83,6 +83,20 @@ protected:
         throw std::runtime_error("no job is titled \"" + title + "\"; the jobs are" + titles);
     }
 
+    // The queue's jobs once one of each title has come; none when they have not come in time.
+    static std::vector<testsupport::CapturedJob> capturedTitled(const std::string& queue,
+                                                                const std::vector<std::string>& titles)
+    {
+        std::vector<testsupport::CapturedJob> jobs;
+        const auto allCame = [&] {
+            jobs = cupsd->capturedJobs(queue);
+            return std::all_of(titles.begin(), titles.end(), [&](const std::string& title) {
+                return std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job.title() == title; });
+            });
+        };
+        return testsupport::waitUntil(allCame, std::chrono::seconds(30)) ? jobs : std::vector<testsupport::CapturedJob>{};
+    }
+
     static testsupport::PrivateLocales* locales;
     static PrivateCupsd* cupsd;
 };
@@ -193,14 +207,45 @@ TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheDriverTakesTheOneChosen)
         device.NewPage(true);
         device.EndDoc();
     }
-    std::vector<testsupport::CapturedJob> jobs;
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return (jobs = cupsd->capturedJobs("laser")).size() == 2; }, std::chrono::seconds(30)))
-        << cupsd->errorLog();
+    const std::vector<testsupport::CapturedJob> jobs = capturedTitled("laser", {"Bandeja 1", "Gaveta do papel timbrado"});
+    ASSERT_FALSE(jobs.empty()) << cupsd->errorLog();
     for (const auto& [title, slot] : {std::pair{"Bandeja 1", "Tray1"}, {"Gaveta do papel timbrado", "Letterhead"}}) {
         const testsupport::CapturedJob& job = titled(jobs, title);
         const std::map<std::string, std::string> marked{{"InputSlot", slot}, {"PageSize", "Letter"}};
         EXPECT_EQ(cupsd->markedChoices("laser", job.options(), {"InputSlot", "PageSize"}), marked)
             << title << ": " << job.options();
     }
+}
+
+// The driver's own source keeps its text when the server restarts, although the restarted server
+// (the CUPS of Debian 12) answers "not found" for the queue's texts: the driver still holds it. The
+// job still names that source.
+TEST_F(CupsQueuePapersTest, ADriversOwnSourceKeepsItsTextWhenTheServerRestarts)
+{
+    const std::vector<std::string> bins{"Seleção automática 7", "Bandeja 1 257", "Gaveta do papel timbrado 258"};
+    EXPECT_EQ(cupsd->stringsFileStatus("laser"), 200) << "the queue's texts, before the restart";
+    {
+        TPrintDevice device(std::make_unique<CupsPrinters>());
+        ASSERT_TRUE(device.SelectPrinter("laser", true));
+        EXPECT_EQ(listed(device.GetBins()), bins) << "before the restart";
+    }
+    ASSERT_TRUE(cupsd->restart()) << cupsd->errorLog();
+    EXPECT_EQ(cupsd->stringsFileStatus("laser"), 404)
+        << "the restarted server publishes the queue's texts: this case no longer shows the driver's";
+
+    TPrintDevice device(std::make_unique<CupsPrinters>());
+    ASSERT_TRUE(device.SelectPrinter("laser", true));
+    EXPECT_EQ(listed(device.GetBins()), bins) << "after the restart";
+    const std::string title = "after the restart";
+    ASSERT_TRUE(device.SelectBin("Gaveta do papel timbrado", true));
+    device.SetTitle(title);
+    device.BeginDoc();
+    device.NewPage(true);
+    device.EndDoc();
+    const std::vector<testsupport::CapturedJob> jobs = capturedTitled("laser", {title});
+    ASSERT_FALSE(jobs.empty()) << cupsd->errorLog();
+    const testsupport::CapturedJob& job = titled(jobs, title);
+    EXPECT_EQ(cupsd->markedChoices("laser", job.options(), {"InputSlot"}),
+              (std::map<std::string, std::string>{{"InputSlot", "Letterhead"}}))
+        << job.options();
 }

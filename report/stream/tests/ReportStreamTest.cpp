@@ -4,9 +4,13 @@
 #include "report/engine/ReportDefs.h"
 
 #include <QFile>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using namespace report;
+
+// The expected commands below name only the operands they have; the others stay empty on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace report {
 
@@ -158,49 +162,104 @@ TEST(ReportStreamTest, TextCommandHasTheDocumentedBytes)
     EXPECT_EQ(command.Texts, (std::vector<std::string>{"ABC"}));
 }
 
+namespace {
+
+// Every operand of a command in a line of its own, readable in a failure.
+std::string describe(const TStreamCommand& command)
+{
+    std::ostringstream out;
+    out << "code " << int(command.Code);
+    for (int byte : command.Bytes)
+        out << "\n byte " << byte;
+    for (int word : command.Words)
+        out << "\n word " << word;
+    for (std::int32_t value : command.Longs)
+        out << "\n long " << value;
+    for (double value : command.Singles)
+        out << "\n single " << value;
+    for (const std::string& text : command.Texts)
+        out << "\n text \"" << text << "\"";
+    for (const TStreamPoint& point : command.Points)
+        out << "\n point (" << point.X << ", " << point.Y << ")";
+    for (const TStreamRect& rect : command.Rects)
+        out << "\n rect (" << rect.TopLeft.X << ", " << rect.TopLeft.Y << ")-(" << rect.BottomRight.X << ", "
+            << rect.BottomRight.Y << ")";
+    for (const TStreamGraphic& graphic : command.Graphics)
+        out << "\n graphic kind " << int(graphic.Kind) << (graphic.Reference ? " by reference" : "") << ", size at "
+            << graphic.SizePos << ", \"" << graphic.Data << "\"";
+    if (!command.Data.empty())
+        out << "\n data \"" << command.Data << "\"";
+    return out.str();
+}
+
+} // namespace
+
+// Each command as a player meets it, in a version 2017 stream: its bytes, what is read of them, and
+// then the page's end, read from right behind them. Records that only other writers make are here
+// too: they are read as the format lays them out, however this program writes.
 TEST(ReportStreamTest, CommandsReadTheirOperandsInOrder)
 {
-    TStreamRecordWriter writer;
-    writer.WriteByte(scTextRect);
-    writer.WriteRect({{1, 2}, {3, 4}});
-    writer.WritePoint({5, 6});
-    writer.WriteText("r");
-    writer.WriteByte(scPolygon);
-    writer.WritePoints({{1, 1}, {2, 1}, {2, 2}});
-    writer.WriteByte(scFloodFill);
-    writer.WritePoint({0.5, 0.5});
-    writer.WriteLong(0xFF);
-    writer.WriteLong(1);
-    writer.WriteByte(scPrintDataStream);
-    writer.WriteLong(0);
-    writer.WriteByte(scPrintDataStream);
-    writer.WriteLong(2);
-    writer.WriteBytes("\x1b@");
-    writer.WriteByte(scFontRotation);
-    writer.WriteWord(0xFFA6); // -90
-    writer.WriteByte(scFontHeight);
-    writer.WriteSingle(0.125);
-    writer.WriteSingle(4.5);
-    writer.WriteByte(scBrushBitmap);
-    writer.WriteByte(0);
-    writer.WriteByte(scEndPage);
-
-    TReportStreamReader reader(writer.Bytes());
-    const TStreamCommand textRect = reader.ReadCommand();
-    EXPECT_EQ(textRect.Rects, (std::vector<TStreamRect>{{{1, 2}, {3, 4}}}));
-    EXPECT_EQ(textRect.Points, (std::vector<TStreamPoint>{{5, 6}}));
-    EXPECT_EQ(textRect.Texts, (std::vector<std::string>{"r"}));
-    const TStreamCommand polygon = reader.ReadCommand();
-    EXPECT_EQ(polygon.Words, (std::vector<std::uint16_t>{2}));
-    EXPECT_EQ(polygon.Points.size(), 3u);
-    EXPECT_EQ(reader.ReadCommand().Longs, (std::vector<std::int32_t>{0xFF, 1}));
-    EXPECT_EQ(reader.ReadCommand().Data, "");
-    EXPECT_EQ(reader.ReadCommand().Data, "\x1b@");
-    EXPECT_EQ(static_cast<std::int16_t>(reader.ReadCommand().Words.at(0)), -90);
-    EXPECT_EQ(reader.ReadCommand().Singles, (std::vector<double>{0.125, 4.5}));
-    EXPECT_TRUE(reader.ReadCommand().Graphics.empty());
-    EXPECT_EQ(reader.ReadCommand().Code, scEndPage);
-    EXPECT_EQ(reader.Position(), reader.Size());
+    // Singles by their bytes, little-endian IEEE 754.
+    const std::string s0_125 = hex({0x00, 0x00, 0x00, 0x3E}), s0_25 = hex({0x00, 0x00, 0x80, 0x3E}),
+                      s0_5 = hex({0x00, 0x00, 0x00, 0x3F}), s1 = hex({0x00, 0x00, 0x80, 0x3F}),
+                      s1_5 = hex({0x00, 0x00, 0xC0, 0x3F}), s2 = hex({0x00, 0x00, 0x00, 0x40}),
+                      s3 = hex({0x00, 0x00, 0x40, 0x40}), s4 = hex({0x00, 0x00, 0x80, 0x40}),
+                      s4_5 = hex({0x00, 0x00, 0x90, 0x40}), s5 = hex({0x00, 0x00, 0xA0, 0x40}),
+                      s6 = hex({0x00, 0x00, 0xC0, 0x40});
+    // A bitmap of two bytes: kind 1, size 2.
+    const std::string bitmap = hex({0x01, 0x02, 0x00, 0x00, 0x00, 'B', 'M'});
+    struct Row {
+        const char* what;
+        std::string bytes;
+        TStreamCommand read;
+    };
+    const Row rows[] = {
+        {"a text in a rectangle", hex({scTextRect}) + s1 + s2 + s3 + s4 + s5 + s6 + hex({0x01, 'r'}),
+         {.Code = scTextRect, .Texts = {"r"}, .Points = {{5, 6}}, .Rects = {{{1, 2}, {3, 4}}}}},
+        {"a polygon of three points", hex({scPolygon, 0x02, 0x00}) + s1 + s1 + s2 + s1 + s2 + s2,
+         {.Code = scPolygon, .Words = {2}, .Points = {{1, 1}, {2, 1}, {2, 2}}}},
+        {"a flood fill", hex({scFloodFill}) + s0_5 + s0_5 + hex({0xFF, 0, 0, 0, 0x01, 0, 0, 0}),
+         {.Code = scFloodFill, .Longs = {0xFF, 1}, .Points = {{0.5, 0.5}}}},
+        {"an empty pass-through block", hex({scPrintDataStream, 0, 0, 0, 0}), {.Code = scPrintDataStream}},
+        {"a pass-through block", hex({scPrintDataStream, 0x02, 0, 0, 0, 0x1B, '@'}),
+         {.Code = scPrintDataStream, .Data = "\x1b@"}},
+        {"a rotation below zero", hex({scFontRotation, 0xA6, 0xFF}), {.Code = scFontRotation, .Words = {0xFFA6}}},
+        {"a font height with its sample width", hex({scFontHeight}) + s0_125 + s4_5,
+         {.Code = scFontHeight, .Singles = {0.125, 4.5}}},
+        {"a brush without its pattern", hex({scBrushBitmap, 0x00}), {.Code = scBrushBitmap, .Bytes = {0}}},
+        {"a brush with its pattern", hex({scBrushBitmap, 0x01}) + bitmap,
+         {.Code = scBrushBitmap, .Bytes = {1}, .Graphics = {{.Kind = gkBitmap, .SizePos = 3, .Data = "BM"}}}},
+        // Colour 0x00336699, style 2 (horizontal lines), no pattern.
+        {"the brush record of a styled brush without a pattern", hex({scBrushRecord, 0x99, 0x66, 0x33, 0x00, 0x02, 0x00}),
+         {.Code = scBrushRecord, .Bytes = {2, 0}, .Longs = {0x336699}}},
+        // White, style 0 (solid), and its pattern.
+        {"the brush record of a brush with a pattern",
+         hex({scBrushRecord, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01}) + bitmap,
+         {.Code = scBrushRecord,
+          .Bytes = {0, 1},
+          .Longs = {0xFFFFFF},
+          .Graphics = {{.Kind = gkBitmap, .SizePos = 8, .Data = "BM"}}}},
+        // Red, mode 4 (copy), style 1 (dashes), a quarter of an inch wide.
+        {"the pen record", hex({scPenRecord, 0xFF, 0x00, 0x00, 0x00, 0x04, 0x01}) + s0_25,
+         {.Code = scPenRecord, .Bytes = {4, 1}, .Longs = {0xFF}, .Singles = {0.25}}},
+        {"the old print block", hex({scPrintBlockOld}) + s1_5 + hex({0x03, 'A', 'B', 'C'}) + s0_25 + s2,
+         {.Code = scPrintBlockOld, .Singles = {1.5, 0.25, 2}, .Texts = {"ABC"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = row.bytes + hex({scEndPage});
+        TReportStreamReader reader(bytes);
+        TStreamCommand read;
+        const std::string error = errorOf([&] { read = reader.ReadCommand(); });
+        EXPECT_EQ(error, "");
+        if (!error.empty())
+            continue;
+        EXPECT_EQ(describe(read), describe(row.read));
+        EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(row.bytes.size())) << "where the next command starts";
+        std::uint8_t next = 0;
+        EXPECT_EQ(errorOf([&] { next = reader.ReadCommand().Code; }), "");
+        EXPECT_EQ(int(next), int(scEndPage)) << "the page's end";
+    }
 }
 
 TEST(ReportStreamTest, EmptyPolygonIsRefused)
