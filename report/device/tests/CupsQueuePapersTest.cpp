@@ -83,6 +83,15 @@ protected:
         throw std::runtime_error("no job is titled \"" + title + "\"; the jobs are" + titles);
     }
 
+    // One blank page, as a job of that title.
+    static void printBlankPage(TPrintDevice& device, const std::string& title)
+    {
+        device.SetTitle(title);
+        device.BeginDoc();
+        device.NewPage(true);
+        device.EndDoc();
+    }
+
     // The queue's jobs once one of each title has come; none when they have not come in time.
     static std::vector<testsupport::CapturedJob> capturedTitled(const std::string& queue,
                                                                 const std::vector<std::string>& titles)
@@ -146,23 +155,20 @@ TEST_F(CupsQueuePapersTest, TheUsersOwnPaperWithoutASizeIsPrintedOnTheLocalesPap
         const std::size_t line = info.find("Page size:");
         return line == std::string::npos ? info : info.substr(line, info.find('\n', line) - line);
     };
-    const auto printBlankPage = [](TPrintDevice& device, const std::string& title) {
+    const auto printOnTheUsersOwnPaper = [](TPrintDevice& device, const std::string& title) {
         ASSERT_TRUE(device.SetPaperSize(DMPAPER_USER, 0, 0));
-        device.SetTitle(title);
-        device.BeginDoc();
-        device.NewPage(true);
-        device.EndDoc();
+        printBlankPage(device, title);
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
         locales->pin(row.locale);
         TPrintDevice queue(std::make_unique<CupsPrinters>());
         ASSERT_TRUE(queue.SelectPrinter("capture", true));
-        printBlankPage(queue, row.locale);
+        printOnTheUsersOwnPaper(queue, row.locale);
         TPrintDevice pdf(std::make_unique<PdfPrinter>());
         const std::string file = (out / (std::string(row.locale) + ".pdf")).string();
         pdf.SetOutputFileName(file);
-        printBlankPage(pdf, row.locale);
+        printOnTheUsersOwnPaper(pdf, row.locale);
         EXPECT_THAT(pageOf(file), HasSubstr(row.page)) << "the PDF printer's page";
     }
     std::vector<testsupport::CapturedJob> jobs;
@@ -202,10 +208,7 @@ TEST_F(CupsQueuePapersTest, SourcesShowTheirNamesAndTheDriverTakesTheOneChosen)
     for (const char* source : {"Bandeja 1", "Gaveta do papel timbrado"}) {
         SCOPED_TRACE(source);
         ASSERT_TRUE(device.SelectBin(source, true));
-        device.SetTitle(source);
-        device.BeginDoc();
-        device.NewPage(true);
-        device.EndDoc();
+        printBlankPage(device, source);
     }
     const std::vector<testsupport::CapturedJob> jobs = capturedTitled("laser", {"Bandeja 1", "Gaveta do papel timbrado"});
     ASSERT_FALSE(jobs.empty()) << cupsd->errorLog();
@@ -238,10 +241,7 @@ TEST_F(CupsQueuePapersTest, ADriversOwnSourceKeepsItsTextWhenTheServerRestarts)
     EXPECT_EQ(listed(device.GetBins()), bins) << "after the restart";
     const std::string title = "after the restart";
     ASSERT_TRUE(device.SelectBin("Gaveta do papel timbrado", true));
-    device.SetTitle(title);
-    device.BeginDoc();
-    device.NewPage(true);
-    device.EndDoc();
+    printBlankPage(device, title);
     const std::vector<testsupport::CapturedJob> jobs = capturedTitled("laser", {title});
     ASSERT_FALSE(jobs.empty()) << cupsd->errorLog();
     const testsupport::CapturedJob& job = titled(jobs, title);
